@@ -1,0 +1,127 @@
+#include "ParameterText.h"
+
+#include <cmath>
+
+namespace pikfold
+{
+
+namespace
+{
+    bool endsWithNoCase (const juce::String& s, const char* suffix)
+    {
+        return s.endsWithIgnoreCase (suffix);
+    }
+
+    juce::String dropEnd (const juce::String& s, int count)
+    {
+        return s.dropLastCharacters (juce::jmin (count, s.length()));
+    }
+
+    // A plain decimal number: an optional leading sign, digits, at most one point.
+    bool isPlainDecimal (const juce::String& s)
+    {
+        bool sawDigit = false, sawPoint = false;
+        int index = 0;
+
+        for (auto p = s.getCharPointer(); ! p.isEmpty(); ++index)
+        {
+            const auto c = p.getAndAdvance();
+
+            if (c >= '0' && c <= '9')
+                sawDigit = true;
+            else if ((c == '+' || c == '-') && index == 0)
+                continue;
+            else if (c == '.' && ! sawPoint)
+                sawPoint = true;
+            else
+                return false;
+        }
+
+        return sawDigit;
+    }
+}
+
+float parseParameterText (const juce::String& text)
+{
+    auto s = text.trim();
+
+    if (s.endsWithChar ('%'))                  s = dropEnd (s, 1).trim();
+    else if (endsWithNoCase (s, "db"))         s = dropEnd (s, 2).trim();
+    else if (endsWithNoCase (s, "ms"))         s = dropEnd (s, 2).trim();
+    else if (endsWithNoCase (s, "khz"))        s = juce::String (dropEnd (s, 3).trim().getDoubleValue() * 1000.0);
+    else if (endsWithNoCase (s, "hz"))         s = dropEnd (s, 2).trim();
+    else if (endsWithNoCase (s, "sec"))        s = dropEnd (s, 3).trim();
+    else if (endsWithNoCase (s, "s"))          s = dropEnd (s, 1).trim();
+    else if (endsWithNoCase (s, "x"))          s = dropEnd (s, 1).trim();
+
+    if (s.isEmpty() || ! isPlainDecimal (s))
+        return 0.0f;
+
+    const auto v = s.getDoubleValue();
+    return std::isfinite (v) ? static_cast<float> (v) : 0.0f;
+}
+
+juce::String decibelsToText (float value, int)
+{
+    auto s = juce::String (static_cast<double> (value), 2);
+
+    if (s == "-0.00")
+        s = "0.00";
+
+    return s + " dB";
+}
+
+float textToDecibels (const juce::String& text)      { return parseParameterText (text); }
+
+juce::String millisecondsToText (float value, int)
+{
+    return juce::String (static_cast<double> (value), 2) + " ms";
+}
+
+float textToMilliseconds (const juce::String& text)  { return parseParameterText (text); }
+
+juce::String percentToText (float value, int)
+{
+    return juce::String (juce::roundToInt (juce::jlimit (0.0f, 100.0f, value))) + "%";
+}
+
+float textToPercent (const juce::String& text)
+{
+    return juce::jlimit (0.0f, 100.0f, parseParameterText (text));
+}
+
+juce::String fractionToPercentText (float value, int)
+{
+    const float percent = juce::jlimit (0.0f, 1.0f, value) * 100.0f;
+    return juce::String (juce::roundToInt (percent)) + "%";
+}
+
+float percentTextToFraction (const juce::String& text)
+{
+    const float fraction = parseParameterText (text) / 100.0f;
+    return juce::jlimit (0.0f, 1.0f, fraction);
+}
+
+juce::String hertzToText (float value, int)
+{
+    return juce::String (juce::roundToInt (value)) + " Hz";
+}
+
+float textToHertz (const juce::String& text)         { return parseParameterText (text); }
+
+juce::String onOffToText (bool value, int)           { return value ? "On" : "Off"; }
+
+bool textToOnOff (const juce::String& text)
+{
+    const auto t = text.trim();
+    return t.equalsIgnoreCase ("on") || t.equalsIgnoreCase ("true") || t == "1";
+}
+
+juce::String polarityToText (bool value, int)        { return value ? "On" : "Off"; }
+
+bool textToPolarity (const juce::String& text)
+{
+    return text.containsIgnoreCase ("on") || text.containsIgnoreCase ("flip") || text.contains ("180");
+}
+
+} // namespace pikfold

@@ -1,0 +1,145 @@
+#include "PikFOLDAudioProcessor.h"
+
+#include "ParameterLayout.h"
+#include "editor/PikFOLDAudioProcessorEditor.h"
+
+PikFOLDAudioProcessor::PikFOLDAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      valueTreeState (*this, nullptr, "pikFOLDParams", pikfold::createParameterLayout()),
+      messagePoller ([this] { handleAsyncUpdate(); })
+{
+    // Preset storage and the default-preset load come here (preset manager).
+
+    {
+        const juce::ScopedLock sl (stateLock);
+
+        for (auto& name : slotPresetNames)
+        {
+            const juce::ScopedLock nameLock (presetNameLock);
+            name = "Factory/Default";
+        }
+    }
+
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        slotHasBaseline[(size_t) slot].store (false);
+        slotDirty[(size_t) slot].store (false);
+        slotDirtyMask[(size_t) slot].store (0);
+
+        for (auto& value : slotBaselines[(size_t) slot])
+            value.store (0.0f, std::memory_order_relaxed);
+    }
+
+    for (size_t i = 0; i < rawParameterValues.size(); ++i)
+        rawParameterValues[i] = valueTreeState.getRawParameterValue (pikfold::layoutParameterIds[i]);
+
+    for (size_t i = 0; i < trackedParameterIds.size(); ++i)
+    {
+        trackedParameterIds[i] = pikfold::trackedParameterIdList[i];
+        trackedParameters[i] = valueTreeState.getParameter (trackedParameterIds[i]);
+
+        if (trackedParameters[i] != nullptr)
+            valueTreeState.addParameterListener (trackedParameterIds[i], this);
+    }
+
+    for (auto& level : outputLevelDb)
+        level.store (-100.0f);
+
+    messagePoller.startTimer (16);
+}
+
+PikFOLDAudioProcessor::~PikFOLDAudioProcessor()
+{
+    messagePoller.stopAndWait();
+    cancelPendingUpdate();
+    notifyPending.store (false);
+
+    for (auto& id : trackedParameterIds)
+        if (id.isNotEmpty())
+            valueTreeState.removeParameterListener (id, this);
+}
+
+//==============================================================================
+const juce::String PikFOLDAudioProcessor::getName() const
+{
+    return "pikFOLD";
+}
+
+void PikFOLDAudioProcessor::prepareToPlay (double, int)
+{
+    const juce::ScopedLock sl (stateLock);
+    // Playback preparation and the first A/B slot fill come here.
+}
+
+void PikFOLDAudioProcessor::releaseResources()
+{
+    cancelPendingUpdate();
+    notifyPending.store (false);
+}
+
+void PikFOLDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    for (int ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+
+    processedBlockCount.fetch_add (1, std::memory_order_relaxed);
+}
+
+bool PikFOLDAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    const auto channels = output.size();
+
+    return (channels == 1 || channels == 2) && layouts.getMainInputChannelSet() == output;
+}
+
+juce::AudioProcessorEditor* PikFOLDAudioProcessor::createEditor()
+{
+    return new PikFOLDAudioProcessorEditor (*this);
+}
+
+//==============================================================================
+void PikFOLDAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock sl (stateLock);
+
+    if (auto xml = valueTreeState.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void PikFOLDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const juce::ScopedLock sl (stateLock);
+
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        if (xml->hasTagName (valueTreeState.state.getType()))
+            valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+//==============================================================================
+void PikFOLDAudioProcessor::parameterChanged (const juce::String&, float)
+{
+    // Modified tracking comes here.
+}
+
+void PikFOLDAudioProcessor::postStateNotification() noexcept
+{
+    if (! notifyPending.exchange (true))
+        messagePoller.raise();
+}
+
+void PikFOLDAudioProcessor::handleAsyncUpdate()
+{
+    if (notifyPending.exchange (false))
+        sendChangeMessage();
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PikFOLDAudioProcessor();
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "MessageThreadPoller.h"
+#include "ParameterIds.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+/** The plug-in's audio processor: one per plug-in instance.
+
+    Threads: processBlock runs on the host's audio thread and takes no lock of
+    ours; parameterChanged may run on any thread (the audio thread included)
+    and only touches atomics; construction, destruction, prepareToPlay and the
+    state-chunk pair run on host threads under stateLock; everything else runs
+    on the message thread. Work for the message thread goes through
+    messagePoller, never a posted message.
+
+    Lock order: the A/B clipboard lock, then stateLock, then presetNameLock or
+    the parameter state's own lock.
+*/
+class PikFOLDAudioProcessor : public juce::AudioProcessor,
+                              public juce::ChangeBroadcaster,
+                              public juce::AsyncUpdater,
+                              public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    PikFOLDAudioProcessor();
+    ~PikFOLDAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override            { return false; }
+    bool producesMidi() const override           { return false; }
+    bool supportsMPE() const override            { return false; }
+    bool isMidiEffect() const override           { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override              { return true; }
+
+    int getNumPrograms() override                { return 1; }
+    int getCurrentProgram() override             { return 0; }
+    void setCurrentProgram (int) override        {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void handleAsyncUpdate() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    //==============================================================================
+    // Meters (any thread, atomic loads).
+    float getOutputLevelDb (int channel) const noexcept { return outputLevelDb[(size_t) juce::jlimit (0, 1, channel)].load (std::memory_order_relaxed); }
+    int getProcessedBlockCount() const noexcept         { return processedBlockCount.load (std::memory_order_relaxed); }
+
+    //==============================================================================
+    // Tuning values and toggles of the LOW Grit stage: not parameters, not in
+    // presets or A/B slots. Setters ignore non-finite values and clamp.
+    float getTuningDrive() const noexcept    { return tuningDrive.load (std::memory_order_relaxed); }
+    float getTuningMix() const noexcept      { return tuningMix.load (std::memory_order_relaxed); }
+    float getTuningLimit() const noexcept    { return tuningLimit.load (std::memory_order_relaxed); }
+    float getTuningHpRatio() const noexcept  { return tuningHpRatio.load (std::memory_order_relaxed); }
+    float getTuningLpRatio() const noexcept  { return tuningLpRatio.load (std::memory_order_relaxed); }
+    float getTuningBias() const noexcept     { return tuningBias.load (std::memory_order_relaxed); }
+    bool isBassResoPostDrive() const noexcept { return bassResoPostDrive.load (std::memory_order_relaxed); }
+    bool isDriftEnabled() const noexcept     { return driftEnabled.load (std::memory_order_relaxed); }
+
+    void setTuningDrive (float);
+    void setTuningMix (float);
+    void setTuningLimit (float);
+    void setTuningHpRatio (float);
+    void setTuningLpRatio (float);
+    void setTuningBias (float);
+    void setBassResoPostDrive (bool);
+    void setDriftEnabled (bool);
+
+    /** Any thread, lock-free: the listening editor hears about a state change
+        on the next poller tick (one change message per burst). */
+    void postStateNotification() noexcept;
+
+    //==============================================================================
+    // Members, in construction order. Public: the product editor reads several
+    // of them directly on the message thread.
+
+    juce::AudioProcessorValueTreeState valueTreeState;
+
+    std::array<std::atomic<int32_t>, 2> slotDirtyMask {};
+    std::atomic<bool> needsDirtyRecompute { false };
+
+    wexLAB::rt::MessageThreadPoller messagePoller;
+
+    std::array<std::atomic<float>*, pikfold::numParameters> rawParameterValues {};
+
+    std::array<juce::MemoryBlock, 2> slotState;
+    juce::CriticalSection stateLock;
+    std::atomic<bool> isStateA { true };
+    std::atomic<int32_t> uiShortcutsFlags { 1 };
+    bool slotsInitialised = false;
+
+    // presetManager: the preset storage (added with the preset manager).
+
+    std::array<juce::String, 2> slotPresetNames { "Factory/Default", "Factory/Default" };
+    std::array<std::atomic<bool>, 2> slotDirty {};
+    std::array<std::atomic<bool>, 2> slotHasBaseline {};
+    std::array<std::array<std::atomic<float>, pikfold::numTrackedParameters>, 2> slotBaselines {};
+    std::array<juce::String, pikfold::numTrackedParameters> trackedParameterIds;
+    std::array<juce::RangedAudioParameter*, pikfold::numTrackedParameters> trackedParameters {};
+    std::atomic<uint32_t> suppressUntilMs { 0 };
+    std::atomic<bool> notifyPending { false };
+    juce::CriticalSection presetNameLock;
+
+    // DSP state, first part: filters, coefficient sets and their caches, limiter state.
+
+    std::array<std::atomic<float>, 2> outputLevelDb {};
+    std::atomic<int32_t> processedBlockCount { 0 };
+    std::atomic<bool> driftEnabled { false };
+
+    // DSP state, second part: drift phases, block-size maximum, dry/wet mixer,
+    // smoothers, phase delay line.
+
+    std::atomic<float> tuningDrive { 100.0f };
+    std::atomic<float> tuningMix { 100.0f };
+    std::atomic<float> tuningLimit { 180.0f };
+    std::atomic<float> tuningHpRatio { 1.25f };
+    std::atomic<float> tuningLpRatio { 6.5f };
+    std::atomic<float> tuningBias { 0.18f };
+    std::atomic<bool> bassResoPostDrive { true };
+
+    // DSP state, third part: mapping caches.
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PikFOLDAudioProcessor)
+};
