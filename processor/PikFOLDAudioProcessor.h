@@ -87,6 +87,12 @@ public:
     void setBassResoPostDrive (bool);
     void setDriftEnabled (bool);
 
+    //==============================================================================
+    // A/B slots: slot 0 is A, slot 1 is B; every index is clamped into 0..1.
+
+    /** The live state as a slot block (no bypass, no isStateA). */
+    void storeSlotState (juce::MemoryBlock& block);
+
     /** Any thread, lock-free: the listening editor hears about a state change
         on the next poller tick (one change message per burst). */
     void postStateNotification() noexcept;
