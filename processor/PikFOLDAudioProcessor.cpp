@@ -67,26 +67,10 @@ const juce::String PikFOLDAudioProcessor::getName() const
     return "pikFOLD";
 }
 
-void PikFOLDAudioProcessor::prepareToPlay (double, int)
-{
-    const juce::ScopedLock sl (stateLock);
-    // Playback preparation and the first A/B slot fill come here.
-}
-
 void PikFOLDAudioProcessor::releaseResources()
 {
     cancelPendingUpdate();
     notifyPending.store (false);
-}
-
-void PikFOLDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-
-    for (int ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
-
-    processedBlockCount.fetch_add (1, std::memory_order_relaxed);
 }
 
 bool PikFOLDAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

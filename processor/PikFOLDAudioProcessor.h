@@ -4,10 +4,15 @@
 
 #include "MessageThreadPoller.h"
 #include "ParameterIds.h"
+#include "dsp/CoefficientSets.h"
+#include "dsp/SampleChain.h"
+
+#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 
 /** The plug-in's audio processor: one per plug-in instance.
 
@@ -130,12 +135,44 @@ public:
 
     // DSP state, first part: filters, coefficient sets and their caches, limiter state.
 
+    std::array<pikfold::dsp::ChannelFilters, 2> filterBank; // per channel, the 14 filters of the chain
+
+    using CoefficientSet = juce::dsp::IIR::Coefficients<float>::Ptr;
+    CoefficientSet driveInputHighPass, driveDcHighPass, driveTopLowPass, gritDcHighPass;
+    CoefficientSet lowBandPass, hiBandPass, resoHighPass, resoPeak, gritBandPass, gritHighPass, gritLowPass;
+
+    pikfold::dsp::MovingSetDesigns coefficientDesignCache {};
+    bool coefficientCacheValid = false;
+    pikfold::dsp::CoefficientInputs coefficientInputsLast = pikfold::dsp::unsetCoefficientInputs();
+
+    std::array<float, 2> limiterGain { 1.0f, 1.0f };
+    float limiterReleaseCoef = 0.0f;
+    int32_t lastLimiterMode = -1;
+    float lastLimiterSampleRate = 0.0f;
+
     std::array<std::atomic<float>, 2> outputLevelDb {};
     std::atomic<int32_t> processedBlockCount { 0 };
     std::atomic<bool> driftEnabled { false };
 
     // DSP state, second part: drift phases, block-size maximum, dry/wet mixer,
     // smoothers, phase delay line.
+
+    std::array<uint32_t, 2> driftPhase { 0xCAFEBABEu, 0xFACE1234u }; // never reset
+    int32_t maxBlockSize = 0; // 0 until prepared: processBlock then leaves the audio alone
+    juce::dsp::DryWetMixer<float> globalMixer;
+
+    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    Smoother globalMixSmoother, resoQSmoother, resoPeakDbSmoother, resoTrimDbSmoother,
+             lowDriveDbSmoother, lowTrimDbSmoother, lowMixSmoother, gritSmoother,
+             tuningDriveSmoother, tuningMixSmoother, tuningLimitSmoother,
+             tuningHpRatioSmoother, tuningLpRatioSmoother, tuningBiasSmoother,
+             hiFrequencySmoother, hiQSmoother, hiDriveDbSmoother, hiTrimDbSmoother, hiMixSmoother,
+             inputGainSmoother, outputGainSmoother, preGainDbSmoother, postGainDbSmoother,
+             lowFrequencySmoother, trafoSmoother, polaritySmoother { 1.0f }, delaySamplesSmoother;
+
+    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> phaseDelayLine;
+    int32_t maxDelaySamples = 0;
+    Smoother limiterAmountSmoother, limiterReleaseSmoother;
 
     std::atomic<float> tuningDrive { 100.0f };
     std::atomic<float> tuningMix { 100.0f };
@@ -147,6 +184,57 @@ public:
 
     // DSP state, third part: mapping caches.
 
+    /** The output of a mapping for the last input seen (NaN never matches). */
+    struct CachedMapping
+    {
+        float lastInput = std::numeric_limits<float>::quiet_NaN();
+        float lastOutput = 0.0f;
+
+        template <typename Mapping>
+        float get (float input, Mapping&& mapping) noexcept
+        {
+            if (! (input == lastInput))
+            {
+                lastInput = input;
+                lastOutput = mapping (input);
+            }
+
+            return lastOutput;
+        }
+    };
+
+    CachedMapping inputGainCache, outputGainCache, resoQCache, lowDriveCache, hiDriveCache,
+                  preGainCache, postGainCache, resoTrimCache, lowDriveGainCache, lowTrimCache,
+                  gritDriveCache, hiDriveGainCache, hiTrimCache;
+
+    /** The last finite value of each parameter (layout order): a host may send
+        NaN or infinity, which would pass every clamp into the smoothers and
+        filters. Starts at the layout defaults. */
+    std::array<float, pikfold::numParameters> lastFiniteParameterValues {
+        0.0f, 0.0f, 0.0f, 0.5f, 1.0f, 0.0f, 0.0f, 100.0f, 0.0f,
+        50.0f, 0.0f, 0.0f, 1.0f, 0.0f, 2000.0f, 50.0f, 0.0f, 1.0f };
+
+    //==============================================================================
+    // The sound (audio thread and prepareToPlay).
+
+    /** Remakes the moving coefficient sets whose design changed, once an input
+        moved past its threshold. */
+    void updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
+                                   float resoPeakDb, float hiFrequency, float hiQ, float tuningLimit,
+                                   float tuningHpRatio, float tuningLpRatio) noexcept;
+
+    /** processBlock with a choice of math: FastMath is what processBlock runs,
+        ExactMath the library functions it is measured against. */
+    template <typename Math>
+    void processBlockWith (juce::AudioBuffer<float>& buffer);
+
 private:
+    std::array<float, pikfold::numParameters> readParameters() noexcept;
+
+    template <typename Math>
+    void runOutputStage (juce::AudioBuffer<float>& buffer, int numSamples, int numProcessed) noexcept;
+
+    void clearAfterOverflow (juce::AudioBuffer<float>& buffer, int numSamples, int numProcessed) noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PikFOLDAudioProcessor)
 };

@@ -1,0 +1,214 @@
+// Playback preparation and the coefficient recompute of PikFOLDAudioProcessor.
+
+#include "../PikFOLDAudioProcessor.h"
+
+#include "CoefficientSets.h"
+#include "OutputStage.h"
+#include "SmootherTargets.h"
+
+#include <cmath>
+
+using namespace pikfold::dsp;
+
+std::array<float, pikfold::numParameters> PikFOLDAudioProcessor::readParameters() noexcept
+{
+    std::array<float, pikfold::numParameters> values;
+
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        if (auto* raw = rawParameterValues[i])
+        {
+            const auto v = raw->load (std::memory_order_relaxed);
+
+            if (std::isfinite (v))
+                lastFiniteParameterValues[i] = v;
+        }
+
+        values[i] = lastFiniteParameterValues[i];
+    }
+
+    return values;
+}
+
+void PikFOLDAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const juce::ScopedLock sl (stateLock);
+
+    // The first preparation gives the inactive slot the live state, unless it already has one.
+    if (! slotsInitialised)
+    {
+        auto& inactive = slotState[isStateA.load() ? 1 : 0];
+
+        if (inactive.getSize() == 0)
+            storeSlotState (inactive);
+
+        slotsInitialised = true;
+    }
+
+    // A rate no filter can be designed for leaves the instance unprepared
+    // (processBlock then passes the audio through untouched).
+    if (! (sampleRate > 0.0 && std::isfinite (sampleRate)))
+    {
+        maxBlockSize = 0;
+        return;
+    }
+
+    maxBlockSize = std::max (samplesPerBlock, 32768);
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) maxBlockSize, 2 };
+    const auto fs = (float) sampleRate;
+
+    for (auto& channel : filterBank)
+        channel.forEach ([] (auto& filter) { filter.reset(); });
+
+    globalMixer.setMixingRule (juce::dsp::DryWetMixingRule::linear);
+    globalMixer.setWetLatency (0.0f);
+    globalMixer.prepare (spec);
+    globalMixer.reset();
+
+    const auto parameters = readParameters();
+    const TuningValues tuning { getTuningDrive(), getTuningMix(), getTuningLimit(),
+                                getTuningHpRatio(), getTuningLpRatio(), getTuningBias() };
+
+    const int delayMaximum = juce::jlimit (0, 8192, (int) std::ceil (sampleRate * 0.006));
+    const auto prepared = computeSmootherTargets<ExactMath> (parameters, tuning, fs, delayMaximum,
+                                                             [] (CachedTarget, float v, auto&& f) { return f (v); });
+
+    CoefficientInputs inputs {};
+    inputs[kInputSampleRate] = fs;
+    inputs[kInputLowFrequency] = prepared.lowFrequency;
+    inputs[kInputLowDriveDb] = prepared.lowDriveDb;
+    inputs[kInputResoQ] = prepared.resoQ;
+    inputs[kInputResoPeakDb] = prepared.resoPeakDb;
+    inputs[kInputHiFrequency] = prepared.hiFrequency;
+    inputs[kInputHiQ] = prepared.hiQ;
+    inputs[kInputTuningLimit] = prepared.tuningLimit;
+    inputs[kInputTuningHpRatio] = prepared.tuningHpRatio;
+    inputs[kInputTuningLpRatio] = prepared.tuningLpRatio;
+
+    driveInputHighPass = makeDriveInputHighPass (sampleRate);
+    driveDcHighPass = makeDriveDcHighPass (sampleRate);
+    driveTopLowPass = makeDriveTopLowPass (sampleRate);
+    gritDcHighPass = makeGritDcHighPass (sampleRate);
+
+    const auto designs = designMovingSets (inputs);
+    CoefficientSet* moving[numMovingSets] { &lowBandPass, &hiBandPass, &resoHighPass, &resoPeak,
+                                            &gritBandPass, &gritHighPass, &gritLowPass };
+
+    for (int i = 0; i < numMovingSets; ++i)
+        *moving[i] = new juce::dsp::IIR::Coefficients<float> (makeMovingSetCoefficients ((MovingSet) i, designs[(size_t) i]));
+
+    for (auto& channel : filterBank)
+    {
+        const CoefficientSet lowDriveSets[] { driveInputHighPass, driveDcHighPass, lowBandPass, driveTopLowPass };
+        const CoefficientSet hiDriveSets[] { driveInputHighPass, driveDcHighPass, hiBandPass, driveTopLowPass };
+        const CoefficientSet gritSets[] { gritBandPass, gritDcHighPass, gritHighPass, gritLowPass };
+
+        for (size_t stage = 0; stage < 4; ++stage)
+        {
+            channel.lowDrive[stage].coefficients = lowDriveSets[stage];
+            channel.hiDrive[stage].coefficients = hiDriveSets[stage];
+            channel.grit[stage].coefficients = gritSets[stage];
+        }
+
+        channel.reso[0].coefficients = resoHighPass;
+        channel.reso[1].coefficients = resoPeak;
+        channel.forEach ([] (auto& filter) { filter.reset(); });
+    }
+
+    limiterGain = { 1.0f, 1.0f };
+
+    const auto ramp = (double) rampSeconds;
+    const auto tuningRamp = (double) tuningRampSeconds;
+
+    for (auto* s : { &globalMixSmoother, &resoQSmoother, &resoPeakDbSmoother, &resoTrimDbSmoother,
+                     &lowDriveDbSmoother, &lowTrimDbSmoother, &lowMixSmoother, &gritSmoother,
+                     &hiFrequencySmoother, &hiQSmoother, &hiDriveDbSmoother, &hiTrimDbSmoother, &hiMixSmoother,
+                     &inputGainSmoother, &outputGainSmoother, &preGainDbSmoother, &postGainDbSmoother,
+                     &lowFrequencySmoother, &delaySamplesSmoother, &limiterAmountSmoother })
+        s->reset (sampleRate, ramp);
+
+    for (auto* s : { &tuningDriveSmoother, &tuningMixSmoother, &tuningLimitSmoother,
+                     &tuningHpRatioSmoother, &tuningLpRatioSmoother, &tuningBiasSmoother })
+        s->reset (sampleRate, tuningRamp);
+
+    trafoSmoother.reset (sampleRate, (double) trafoRampSeconds);
+    polaritySmoother.reset (sampleRate, (double) polarityRampSeconds);
+
+    globalMixSmoother.setCurrentAndTargetValue (prepared.globalMix);
+    resoQSmoother.setCurrentAndTargetValue (prepared.resoQ);
+    resoPeakDbSmoother.setCurrentAndTargetValue (prepared.resoPeakDb);
+    resoTrimDbSmoother.setCurrentAndTargetValue (prepared.resoTrimDb);
+    lowDriveDbSmoother.setCurrentAndTargetValue (prepared.lowDriveDb);
+    lowTrimDbSmoother.setCurrentAndTargetValue (prepared.lowTrimDb);
+    lowMixSmoother.setCurrentAndTargetValue (prepared.lowMix);
+    gritSmoother.setCurrentAndTargetValue (prepared.grit);
+    tuningDriveSmoother.setCurrentAndTargetValue (prepared.tuningDrive);
+    tuningMixSmoother.setCurrentAndTargetValue (prepared.tuningMix);
+    tuningLimitSmoother.setCurrentAndTargetValue (prepared.tuningLimit);
+    tuningHpRatioSmoother.setCurrentAndTargetValue (prepared.tuningHpRatio);
+    tuningLpRatioSmoother.setCurrentAndTargetValue (prepared.tuningLpRatio);
+    tuningBiasSmoother.setCurrentAndTargetValue (prepared.tuningBias);
+    hiFrequencySmoother.setCurrentAndTargetValue (prepared.hiFrequency);
+    hiQSmoother.setCurrentAndTargetValue (prepared.hiQ);
+    hiDriveDbSmoother.setCurrentAndTargetValue (prepared.hiDriveDb);
+    hiTrimDbSmoother.setCurrentAndTargetValue (prepared.hiTrimDb);
+    hiMixSmoother.setCurrentAndTargetValue (prepared.hiMix);
+    inputGainSmoother.setCurrentAndTargetValue (prepared.inputGain);
+    outputGainSmoother.setCurrentAndTargetValue (prepared.outputGain);
+    preGainDbSmoother.setCurrentAndTargetValue (prepared.preGainDb);
+    postGainDbSmoother.setCurrentAndTargetValue (prepared.postGainDb);
+    lowFrequencySmoother.setCurrentAndTargetValue (prepared.lowFrequency);
+    trafoSmoother.setCurrentAndTargetValue (prepared.trafo);
+    polaritySmoother.setCurrentAndTargetValue (prepared.polarity);
+
+    maxDelaySamples = delayMaximum;
+    phaseDelayLine.setMaximumDelayInSamples (maxDelaySamples + 8);
+    phaseDelayLine.prepare (spec);
+    phaseDelayLine.reset();
+    delaySamplesSmoother.setCurrentAndTargetValue (prepared.delaySamples);
+
+    limiterReleaseCoef = limiterReleaseCoefficient (prepared.limiterMode, fs);
+    lastLimiterMode = prepared.limiterMode;
+    lastLimiterSampleRate = fs;
+    limiterAmountSmoother.setCurrentAndTargetValue (prepared.limiterAmount);
+    limiterReleaseSmoother.reset (sampleRate, ramp);
+    limiterReleaseSmoother.setCurrentAndTargetValue (limiterReleaseCoef);
+
+    coefficientCacheValid = false;
+    coefficientInputsLast = unsetCoefficientInputs();
+    updateFilterCoefficients (fs, prepared.lowFrequency, prepared.lowDriveDb, prepared.resoQ, prepared.resoPeakDb,
+                              prepared.hiFrequency, prepared.hiQ, prepared.tuningLimit,
+                              prepared.tuningHpRatio, prepared.tuningLpRatio);
+}
+
+void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
+                                                      float resoPeakDb, float hiFrequency, float hiQ, float tuningLimit,
+                                                      float tuningHpRatio, float tuningLpRatio) noexcept
+{
+    const CoefficientInputs inputs { sampleRate, lowFrequency, lowDriveDb, resoQ, resoPeakDb,
+                                     hiFrequency, hiQ, tuningLimit, tuningHpRatio, tuningLpRatio };
+
+    if (! coefficientInputsChanged (coefficientInputsLast, inputs))
+        return;
+
+    coefficientInputsLast = inputs;
+
+    const auto designs = designMovingSets (inputs);
+    juce::dsp::IIR::Coefficients<float>* sets[numMovingSets] { lowBandPass.get(), hiBandPass.get(), resoHighPass.get(),
+                                                               resoPeak.get(), gritBandPass.get(), gritHighPass.get(),
+                                                               gritLowPass.get() };
+
+    for (size_t i = 0; i < (size_t) numMovingSets; ++i)
+    {
+        if (sets[i] == nullptr)
+            continue;
+
+        if (coefficientCacheValid && coefficientDesignCache[i].sameAs (designs[i]))
+            continue;
+
+        *sets[i] = makeMovingSetCoefficients ((MovingSet) i, designs[i]);
+        coefficientDesignCache[i] = designs[i];
+    }
+
+    coefficientCacheValid = true;
+}
