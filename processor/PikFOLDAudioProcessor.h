@@ -5,6 +5,8 @@
 #include "MessageThreadPoller.h"
 #include "ParameterIds.h"
 #include "dsp/CoefficientSets.h"
+#include "dsp/LinearSmoother.h"
+#include "dsp/PhaseDelayLine.h"
 #include "dsp/SampleChain.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -135,7 +137,7 @@ public:
 
     // DSP state, first part: filters, coefficient sets and their caches, limiter state.
 
-    std::array<pikfold::dsp::ChannelFilters, 2> filterBank; // per channel, the 14 filters of the chain
+    pikfold::dsp::FilterBank filterBank; // the 14 stages of the chain, each for both channels
 
     using CoefficientSet = juce::dsp::IIR::Coefficients<float>::Ptr;
     CoefficientSet driveInputHighPass, driveDcHighPass, driveTopLowPass, gritDcHighPass;
@@ -161,7 +163,7 @@ public:
     int32_t maxBlockSize = 0; // 0 until prepared: processBlock then leaves the audio alone
     juce::dsp::DryWetMixer<float> globalMixer;
 
-    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using Smoother = pikfold::dsp::LinearSmoother; // juce::SmoothedValue<float, Linear> as JUCE 8 has it
     Smoother globalMixSmoother, resoQSmoother, resoPeakDbSmoother, resoTrimDbSmoother,
              lowDriveDbSmoother, lowTrimDbSmoother, lowMixSmoother, gritSmoother,
              tuningDriveSmoother, tuningMixSmoother, tuningLimitSmoother,
@@ -170,7 +172,7 @@ public:
              inputGainSmoother, outputGainSmoother, preGainDbSmoother, postGainDbSmoother,
              lowFrequencySmoother, trafoSmoother, polaritySmoother { 1.0f }, delaySamplesSmoother;
 
-    juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> phaseDelayLine;
+    pikfold::dsp::PhaseDelayLine phaseDelayLine; // stores and reads as juce::dsp::DelayLine<float, Linear>
     int32_t maxDelaySamples = 0;
     Smoother limiterAmountSmoother, limiterReleaseSmoother;
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace pikfold::dsp
 {
 
@@ -15,17 +17,37 @@ struct ExactMath
     static float tanh (float x) noexcept           { return std::tanh (x); }
     static float pow (float x, float y) noexcept   { return std::pow (x, y); }
     static float exp10 (float x) noexcept          { return std::pow (10.0f, x); }
+
+    /** decibels to gain (10^(dB/20) above -100 dB, else 0) for m values. */
+    static void decibelsToGains (const float* dB, float* gain, int m) noexcept
+    {
+        for (int i = 0; i < m; ++i)
+            gain[i] = dB[i] > -100.0f ? exp10 (dB[i] * 0.05f) : 0.0f;
+    }
+
+    /** pow (x[i], y) for m positive bases. */
+    static void pows (const float* x, float y, float* out, int m) noexcept
+    {
+        for (int i = 0; i < m; ++i)
+            out[i] = pow (x[i], y);
+    }
 };
 
-/** The same functions, evaluated in double precision through one polynomial
-    exponential and rounded once to single precision: nearly always the
-    correctly rounded result (within an ulp of ExactMath), at a fraction of
-    the cost of the library calls. Arguments are what the sound feeds them:
-    tanh of any finite value, pow of a base in 0 .. 1e30 with a moderate
-    exponent, exp10 of dB-sized values. */
+/** The same functions, much cheaper, for the arguments the sound feeds them.
+
+    tanh is evaluated in double precision through one polynomial exponential
+    and rounded once, so it is nearly always the correctly rounded result.
+    exp10 and pow, which give the gains and curve powers, reduce their
+    argument in double precision and evaluate the remaining 2^f (|f| <= 1/2)
+    in single precision: within two ulps of the exact value. Each has a
+    vector form that does the same operations lane by lane, so scalar and
+    vector results are identical. */
 struct FastMath
 {
-    /** 2^t for t in about -1000 .. 1000; relative error below 1e-11. */
+    //==============================================================================
+    // Double-precision exponential (for tanh).
+
+    /** 2^t for t in about -1000 .. 1000; relative error below 3e-10. */
     static double exp2 (double t) noexcept
     {
         t = t > -1000.0 ? (t < 1000.0 ? t : 1000.0) : -1000.0; // NaN gives -1000
@@ -35,10 +57,8 @@ struct FastMath
         const double k = (t + roundingShift) - roundingShift;
         const double u = (t - k) * 0.69314718055994530942; // |u| <= ln(2)/2
 
-        // e^u, Taylor to degree 10 (remainder below 1e-13 relative).
-        double p = 1.0 / 3628800.0;
-        p = p * u + 1.0 / 362880.0;
-        p = p * u + 1.0 / 40320.0;
+        // e^u, Taylor to degree 8.
+        double p = 1.0 / 40320.0;
         p = p * u + 1.0 / 5040.0;
         p = p * u + 1.0 / 720.0;
         p = p * u + 1.0 / 120.0;
@@ -54,37 +74,32 @@ struct FastMath
         return p * scale;
     }
 
-    /** log2(x) for a positive normal x; absolute error below 1e-12. */
-    static double log2 (double x) noexcept
+    /** exp2 of N pairs in place, their operations interleaved so that their
+        long dependency chains overlap. */
+    template <int N>
+    static void exp2 (__m128d* t) noexcept
     {
-        uint64_t bits;
-        std::memcpy (&bits, &x, sizeof (bits));
-        auto exponent = (int) ((bits >> 52) & 0x7ff) - 1023;
-        bits = (bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL;
-        double m;
-        std::memcpy (&m, &bits, sizeof (m)); // 1 <= m < 2
+        const auto shift = _mm_set1_pd (6755399441055744.0);
+        __m128d shifted[N], u[N], p[N];
 
-        if (m > 1.4142135623730951)
+        for (int i = 0; i < N; ++i)
         {
-            m *= 0.5;
-            ++exponent;
+            t[i] = _mm_min_pd (_mm_max_pd (t[i], _mm_set1_pd (-1000.0)), _mm_set1_pd (1000.0)); // NaN gives -1000
+            shifted[i] = _mm_add_pd (t[i], shift);
+            u[i] = _mm_mul_pd (_mm_sub_pd (t[i], _mm_sub_pd (shifted[i], shift)), _mm_set1_pd (0.69314718055994530942));
+            p[i] = _mm_set1_pd (1.0 / 40320.0);
         }
 
-        // ln(m) = 2 atanh(s), |s| <= 0.1716
-        const double s = (m - 1.0) / (m + 1.0);
-        const double s2 = s * s;
-        double q = 1.0 / 17.0;
-        q = q * s2 + 1.0 / 15.0;
-        q = q * s2 + 1.0 / 13.0;
-        q = q * s2 + 1.0 / 11.0;
-        q = q * s2 + 1.0 / 9.0;
-        q = q * s2 + 1.0 / 7.0;
-        q = q * s2 + 1.0 / 5.0;
-        q = q * s2 + 1.0 / 3.0;
-        q = q * s2 + 1.0;
-        const double lnM = 2.0 * s * q;
+        for (const double c : { 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 })
+            for (int i = 0; i < N; ++i)
+                p[i] = _mm_add_pd (_mm_mul_pd (p[i], u[i]), _mm_set1_pd (c));
 
-        return (double) exponent + lnM * 1.4426950408889634074;
+        // shifted holds k in its low mantissa bits: (k + 1023) << 52 is 2^k.
+        for (int i = 0; i < N; ++i)
+        {
+            const auto scaleBits = _mm_slli_epi64 (_mm_add_epi64 (_mm_castpd_si128 (shifted[i]), _mm_set1_epi64x (1023)), 52);
+            t[i] = _mm_mul_pd (p[i], _mm_castsi128_pd (scaleBits));
+        }
     }
 
     static float tanh (float x) noexcept
@@ -95,6 +110,142 @@ struct FastMath
         return (float) ((t - 1.0) / (t + 1.0));
     }
 
+    //==============================================================================
+    // Single-precision results: exp10 and pow.
+
+    /** e^u for |u| <= ln(2)/2 in single precision (Taylor to degree 7). */
+    static float expSmall (float u) noexcept
+    {
+        auto p = 1.0f / 5040.0f;
+        p = p * u + 1.0f / 720.0f;
+        p = p * u + 1.0f / 120.0f;
+        p = p * u + 1.0f / 24.0f;
+        p = p * u + 1.0f / 6.0f;
+        p = p * u + 0.5f;
+        p = p * u + 1.0f;
+        return p * u + 1.0f;
+    }
+
+    static __m128 expSmall (__m128 u) noexcept
+    {
+        auto p = _mm_set1_ps (1.0f / 5040.0f);
+        for (const float c : { 1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f, 1.0f / 6.0f, 0.5f, 1.0f, 1.0f })
+            p = _mm_add_ps (_mm_mul_ps (p, u), _mm_set1_ps (c));
+        return p;
+    }
+
+    /** 2^t as a float, t limited to -125 .. 127. */
+    static float exp2Single (double t) noexcept
+    {
+        t = t > -125.0 ? (t < 127.0 ? t : 127.0) : -125.0; // NaN gives -125
+
+        constexpr double roundingShift = 6755399441055744.0;
+        const double shifted = t + roundingShift;
+        const auto f = (float) (t - (shifted - roundingShift));
+
+        int64_t kBits;
+        std::memcpy (&kBits, &shifted, sizeof (kBits));
+        const auto scaleBits = (uint32_t) ((int32_t) kBits + 127) << 23;
+        float scale;
+        std::memcpy (&scale, &scaleBits, sizeof (scale));
+
+        return expSmall (f * 0.693147182f) * scale;
+    }
+
+    /** exp2Single of four values, given as two pairs of doubles. */
+    static __m128 exp2Single (__m128d low, __m128d high) noexcept
+    {
+        const auto shift = _mm_set1_pd (6755399441055744.0);
+
+        const auto reduce = [shift] (__m128d t, __m128d& fraction) noexcept
+        {
+            t = _mm_min_pd (_mm_max_pd (t, _mm_set1_pd (-125.0)), _mm_set1_pd (127.0)); // NaN gives -125
+            const auto shifted = _mm_add_pd (t, shift);
+            fraction = _mm_sub_pd (t, _mm_sub_pd (shifted, shift));
+            return _mm_shuffle_epi32 (_mm_castpd_si128 (shifted), _MM_SHUFFLE (3, 3, 2, 0)); // k in the low words
+        };
+
+        __m128d f0, f1;
+        const auto k0 = reduce (low, f0);
+        const auto k1 = reduce (high, f1);
+
+        const auto u = _mm_mul_ps (_mm_movelh_ps (_mm_cvtpd_ps (f0), _mm_cvtpd_ps (f1)), _mm_set1_ps (0.693147182f));
+        const auto k = _mm_unpacklo_epi64 (k0, k1);
+        const auto scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23));
+        return _mm_mul_ps (expSmall (u), scale);
+    }
+
+    /** log2 of a positive normal float: the mantissa's logarithm in single
+        precision, combined with the exponent in double precision. */
+    static double log2Single (float x) noexcept
+    {
+        uint32_t bits;
+        std::memcpy (&bits, &x, sizeof (bits));
+        auto exponent = (int) (bits >> 23) - 127;
+        bits = (bits & 0x007fffffu) | 0x3f800000u;
+        float m;
+        std::memcpy (&m, &bits, sizeof (m)); // 1 <= m < 2
+
+        if (m > 1.41421354f)
+        {
+            m *= 0.5f;
+            ++exponent;
+        }
+
+        return (double) exponent + (double) lnMantissa (m) * 1.4426950408889634074;
+    }
+
+    /** ln(m) for m in 1/sqrt(2) .. sqrt(2): 2 atanh(s), s = (m - 1) / (m + 1). */
+    static float lnMantissa (float m) noexcept
+    {
+        const auto s = (m - 1.0f) / (m + 1.0f);
+        const auto s2 = s * s;
+        auto q = 1.0f / 11.0f;
+        q = q * s2 + 1.0f / 9.0f;
+        q = q * s2 + 1.0f / 7.0f;
+        q = q * s2 + 1.0f / 5.0f;
+        q = q * s2 + 1.0f / 3.0f;
+        q = q * s2 + 1.0f;
+        return 2.0f * s * q;
+    }
+
+    /** log2Single of four floats, as two pairs of doubles. */
+    static void log2Single (__m128 x, __m128d& low, __m128d& high) noexcept
+    {
+        const auto bits = _mm_castps_si128 (x);
+        auto exponent = _mm_sub_epi32 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (127));
+        auto m = _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x007fffff)), _mm_set1_epi32 (0x3f800000)));
+
+        const auto high2 = _mm_cmpgt_ps (m, _mm_set1_ps (1.41421354f));
+        m = _mm_or_ps (_mm_and_ps (high2, _mm_mul_ps (m, _mm_set1_ps (0.5f))), _mm_andnot_ps (high2, m));
+        exponent = _mm_sub_epi32 (exponent, _mm_castps_si128 (high2)); // the mask is -1 where it moved
+
+        const auto one = _mm_set1_ps (1.0f);
+        const auto s = _mm_div_ps (_mm_sub_ps (m, one), _mm_add_ps (m, one));
+        const auto s2 = _mm_mul_ps (s, s);
+        auto q = _mm_set1_ps (1.0f / 11.0f);
+        for (const float c : { 1.0f / 9.0f, 1.0f / 7.0f, 1.0f / 5.0f, 1.0f / 3.0f, 1.0f })
+            q = _mm_add_ps (_mm_mul_ps (q, s2), _mm_set1_ps (c));
+        const auto lnM = _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (2.0f), s), q);
+
+        const auto e = _mm_cvtepi32_ps (exponent); // exact: small integers
+        const auto log2e = _mm_set1_pd (1.4426950408889634074);
+        low = _mm_add_pd (_mm_cvtps_pd (e), _mm_mul_pd (_mm_cvtps_pd (lnM), log2e));
+        high = _mm_add_pd (_mm_cvtps_pd (_mm_movehl_ps (e, e)), _mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (lnM, lnM)), log2e));
+    }
+
+    /** 10^x (for gains: x = dB / 20). */
+    static float exp10 (float x) noexcept
+    {
+        return exp2Single ((double) x * 3.3219280948873623479);
+    }
+
+    static __m128 exp10 (__m128 x) noexcept
+    {
+        const auto scale = _mm_set1_pd (3.3219280948873623479);
+        return exp2Single (_mm_mul_pd (_mm_cvtps_pd (x), scale), _mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (x, x)), scale));
+    }
+
     static float pow (float x, float y) noexcept
     {
         if (! (x > 0.0f))
@@ -103,15 +254,49 @@ struct FastMath
         if (x == 1.0f || y == 0.0f)
             return 1.0f;
 
-        if (! std::isnormal (x) || ! std::isfinite (y))
+        if (! std::isnormal (x) || ! std::isfinite (y) || ! std::isfinite (x))
             return std::pow (x, y);
 
-        return (float) exp2 ((double) y * log2 ((double) x));
+        return exp2Single ((double) y * log2Single (x));
     }
 
-    static float exp10 (float x) noexcept
+    /** pow of four positive normal floats. */
+    static __m128 pow (__m128 x, float y) noexcept
     {
-        return (float) exp2 ((double) x * 3.3219280948873623479);
+        __m128d low, high;
+        log2Single (x, low, high);
+        const auto exponent = _mm_set1_pd ((double) y);
+        return exp2Single (_mm_mul_pd (exponent, low), _mm_mul_pd (exponent, high));
+    }
+
+    //==============================================================================
+    // Runs of values.
+
+    static void decibelsToGains (const float* dB, float* gain, int m) noexcept
+    {
+        int i = 0;
+
+        for (; i + 3 < m; i += 4)
+        {
+            const auto d = _mm_loadu_ps (dB + i);
+            const auto above = _mm_cmpgt_ps (d, _mm_set1_ps (-100.0f));
+            _mm_storeu_ps (gain + i, _mm_and_ps (above, exp10 (_mm_mul_ps (d, _mm_set1_ps (0.05f)))));
+        }
+
+        for (; i < m; ++i)
+            gain[i] = dB[i] > -100.0f ? exp10 (dB[i] * 0.05f) : 0.0f;
+    }
+
+    /** pow (x[i], y) for m bases that are positive normal numbers. */
+    static void pows (const float* x, float y, float* out, int m) noexcept
+    {
+        int i = 0;
+
+        for (; i + 3 < m; i += 4)
+            _mm_storeu_ps (out + i, pow (_mm_loadu_ps (x + i), y));
+
+        for (; i < m; ++i)
+            out[i] = pow (x[i], y);
     }
 };
 

@@ -24,14 +24,4 @@ inline bool approximatelyEqualFloats (float a, float b) noexcept
         || diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
 }
 
-/** SmoothedValue::setTargetValue as JUCE 8 has it: a target approximately
-    equal to the current target changes nothing (JUCE 7.0.5 compares exactly
-    and would restart the ramp for a difference in the last bit). */
-template <typename Smoothed>
-inline void setSmoothedTarget (Smoothed& smoother, float target) noexcept
-{
-    if (! approximatelyEqualFloats (target, smoother.getTargetValue()))
-        smoother.setTargetValue (target);
-}
-
 } // namespace pikfold::dsp

@@ -2,6 +2,7 @@
 
 #include "DriftTables.h"
 #include "FastMath.h"
+#include "StereoPair.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,24 @@ inline float limitSample (float x, float& gain, float amount, float release) noe
     return x + amount * (limited - x);
 }
 
+/** limitSample on both channels at once (lane by lane the same operations). */
+inline Pair limitFrame (Pair x, Pair& gain, Pair amount, Pair release) noexcept
+{
+    const auto one = _mm_set1_ps (1.0f);
+    const auto ceiling = _mm_set1_ps (limiterCeiling);
+    const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), x.v);
+    const auto over = _mm_cmpgt_ps (magnitude, ceiling);
+    const auto target = _mm_or_ps (_mm_and_ps (over, _mm_div_ps (ceiling, magnitude)), _mm_andnot_ps (over, one));
+
+    const auto attack = _mm_cmpgt_ps (gain.v, target);
+    const auto released = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, release.v), target), _mm_mul_ps (release.v, gain.v));
+    gain.v = _mm_or_ps (_mm_and_ps (attack, target), _mm_andnot_ps (attack, released));
+
+    const auto product = _mm_mul_ps (x.v, gain.v);
+    const auto limited = _mm_min_ps (_mm_max_ps (product, _mm_set1_ps (-limiterClipLevel)), _mm_set1_ps (limiterClipLevel));
+    return x + amount * (Pair { limited } - x);
+}
+
 // Drift: each channel reads its own table with a phase that advances by a
 // fixed step per sample (one table period is about two minutes).
 inline constexpr uint32_t driftPhaseStep[2] { 691u, 839u };
@@ -70,6 +89,24 @@ template <typename Math = ExactMath>
 inline float driftSample (float x, float w) noexcept
 {
     return driftShape<Math> (x, 1.012f + 0.006f * w, 0.0018f * w, driftMix);
+}
+
+/** driftSample on both channels at once, w holding each channel's table value. */
+template <typename Math>
+inline Pair driftFrame (Pair x, Pair w) noexcept
+{
+    const auto drive = Pair::both (1.012f) + Pair::both (0.006f) * w;
+    const auto bias = Pair::both (0.0018f) * w;
+
+    // Both shapers' tanh in one go: lanes 0-1 at the bias point, 2-3 at the sample.
+    const auto at = drive * bias;
+    const auto signal = drive * (x + bias);
+    const auto shaped = tanhQuad<Math> (Pair { _mm_movelh_ps (at.v, signal.v) });
+    const Pair e = shaped;
+    const Pair f { _mm_movehl_ps (shaped.v, shaped.v) };
+
+    const auto slope = drive * (Pair::both (1.0f) - e * e);
+    return x + Pair::both (driftMix) * ((f - e) / Pair::max (slope, Pair::both (0.05f)) - x);
 }
 
 /** Output peak to the meter level: -100 dB at or below 1e-12, else 20 log10. */

@@ -57,8 +57,7 @@ void PikFOLDAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) maxBlockSize, 2 };
     const auto fs = (float) sampleRate;
 
-    for (auto& channel : filterBank)
-        channel.forEach ([] (auto& filter) { filter.reset(); });
+    filterBank.reset();
 
     globalMixer.setMixingRule (juce::dsp::DryWetMixingRule::linear);
     globalMixer.setWetLatency (0.0f);
@@ -97,22 +96,22 @@ void PikFOLDAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     for (int i = 0; i < numMovingSets; ++i)
         *moving[i] = new juce::dsp::IIR::Coefficients<float> (makeMovingSetCoefficients ((MovingSet) i, designs[(size_t) i]));
 
-    for (auto& channel : filterBank)
     {
+        auto& f = filterBank;
         const CoefficientSet lowDriveSets[] { driveInputHighPass, driveDcHighPass, lowBandPass, driveTopLowPass };
         const CoefficientSet hiDriveSets[] { driveInputHighPass, driveDcHighPass, hiBandPass, driveTopLowPass };
         const CoefficientSet gritSets[] { gritBandPass, gritDcHighPass, gritHighPass, gritLowPass };
 
         for (size_t stage = 0; stage < 4; ++stage)
         {
-            channel.lowDrive[stage].coefficients = lowDriveSets[stage];
-            channel.hiDrive[stage].coefficients = hiDriveSets[stage];
-            channel.grit[stage].coefficients = gritSets[stage];
+            f.lowDrive[stage].coefficients = lowDriveSets[stage];
+            f.hiDrive[stage].coefficients = hiDriveSets[stage];
+            f.grit[stage].coefficients = gritSets[stage];
         }
 
-        channel.reso[0].coefficients = resoHighPass;
-        channel.reso[1].coefficients = resoPeak;
-        channel.forEach ([] (auto& filter) { filter.reset(); });
+        f.reso[0].coefficients = resoHighPass;
+        f.reso[1].coefficients = resoPeak;
+        f.reset();
     }
 
     limiterGain = { 1.0f, 1.0f };
@@ -163,7 +162,6 @@ void PikFOLDAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 
     maxDelaySamples = delayMaximum;
     phaseDelayLine.setMaximumDelayInSamples (maxDelaySamples + 8);
-    phaseDelayLine.prepare (spec);
     phaseDelayLine.reset();
     delaySamplesSmoother.setCurrentAndTargetValue (prepared.delaySamples);
 
@@ -179,6 +177,7 @@ void PikFOLDAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     updateFilterCoefficients (fs, prepared.lowFrequency, prepared.lowDriveDb, prepared.resoQ, prepared.resoPeakDb,
                               prepared.hiFrequency, prepared.hiQ, prepared.tuningLimit,
                               prepared.tuningHpRatio, prepared.tuningLpRatio);
+    filterBank.loadCoefficients();
 }
 
 void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,

@@ -4,7 +4,6 @@
 
 #include "../PikFOLDAudioProcessor.h"
 
-#include "JuceCompat.h"
 #include "OutputStage.h"
 #include "SampleChain.h"
 #include "SmootherTargets.h"
@@ -15,23 +14,32 @@ using namespace pikfold::dsp;
 
 namespace
 {
-    /** A smoother seen from the sample loop: whether it was ramping when the
-        block began, and the value the loop uses for the current sample. */
+    constexpr int glideRunFrames = 16; // coefficients are refreshed every 16 samples while they glide
+
+    /** A smoother seen from the chain: whether it was ramping when the block
+        began, and its values for the frames of the current run. */
     struct Glide
     {
         explicit Glide (PikFOLDAudioProcessor::Smoother& s) noexcept
             : smoother (s), ramping (s.isSmoothing()), steps (ramping), value (s.getCurrentValue()) {}
 
-        void step() noexcept
+        /** Moves one step per frame for m frames (when it steps in this block). */
+        void stepRun (int m) noexcept
         {
-            if (steps)
-                value = smoother.getNextValue();
+            if (! steps)
+                return;
+
+            smoother.stepRun (series, m);
+            value = series[m - 1];
         }
+
+        float at (int j) const noexcept { return steps ? series[j] : value; }
 
         PikFOLDAudioProcessor::Smoother& smoother;
         const bool ramping; // at block start
         bool steps;         // moves one step per sample in this block
-        float value;
+        float value;        // the value of the last frame stepped
+        float series[glideRunFrames] {};
     };
 
     /** Multiplies the first `channels` channels by g0 + k (g1 - g0) / n at sample k. */
@@ -58,10 +66,11 @@ namespace
         }
     }
 
-    float gritLevel (float lowFrequency, float limit, float grit, float mixScale, float (*pow) (float, float)) noexcept
+    template <typename Math>
+    float gritLevel (float lowFrequency, float limit, float grit, float mixScale) noexcept
     {
         return gritFrequencyWeight (lowFrequency, limit, 240.0f)
-             * pow (clampBelowThenAbove (grit, 0.0f, 1.0f), 1.1f)
+             * Math::pow (clampBelowThenAbove (grit, 0.0f, 1.0f), 1.1f)
              * clampBelowThenAbove (mixScale, 0.0f, 4.0f) * 1.1f;
     }
 }
@@ -124,39 +133,39 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
             return hiDriveCache.get (input, mapping);
         });
 
-    setSmoothedTarget (inputGainSmoother, targets.inputGain);
-    setSmoothedTarget (outputGainSmoother, targets.outputGain);
-    setSmoothedTarget (preGainDbSmoother, targets.preGainDb);
-    setSmoothedTarget (postGainDbSmoother, targets.postGainDb);
-    setSmoothedTarget (lowFrequencySmoother, targets.lowFrequency);
-    setSmoothedTarget (resoQSmoother, targets.resoQ);
-    setSmoothedTarget (resoPeakDbSmoother, targets.resoPeakDb);
-    setSmoothedTarget (resoTrimDbSmoother, targets.resoTrimDb);
-    setSmoothedTarget (lowDriveDbSmoother, targets.lowDriveDb);
-    setSmoothedTarget (lowTrimDbSmoother, targets.lowTrimDb);
-    setSmoothedTarget (lowMixSmoother, targets.lowMix);
-    setSmoothedTarget (gritSmoother, targets.grit);
-    setSmoothedTarget (tuningDriveSmoother, targets.tuningDrive);
-    setSmoothedTarget (tuningMixSmoother, targets.tuningMix);
-    setSmoothedTarget (tuningLimitSmoother, targets.tuningLimit);
-    setSmoothedTarget (tuningHpRatioSmoother, targets.tuningHpRatio);
-    setSmoothedTarget (tuningLpRatioSmoother, targets.tuningLpRatio);
-    setSmoothedTarget (tuningBiasSmoother, targets.tuningBias);
-    setSmoothedTarget (hiFrequencySmoother, targets.hiFrequency);
-    setSmoothedTarget (hiQSmoother, targets.hiQ);
-    setSmoothedTarget (hiDriveDbSmoother, targets.hiDriveDb);
-    setSmoothedTarget (hiTrimDbSmoother, targets.hiTrimDb);
-    setSmoothedTarget (hiMixSmoother, targets.hiMix);
-    setSmoothedTarget (trafoSmoother, targets.trafo);
-    setSmoothedTarget (polaritySmoother, targets.polarity);
-    setSmoothedTarget (delaySamplesSmoother, targets.delaySamples);
-    setSmoothedTarget (globalMixSmoother, targets.globalMix);
-    setSmoothedTarget (limiterAmountSmoother, targets.limiterAmount);
+    inputGainSmoother.setTargetValue (targets.inputGain);
+    outputGainSmoother.setTargetValue (targets.outputGain);
+    preGainDbSmoother.setTargetValue (targets.preGainDb);
+    postGainDbSmoother.setTargetValue (targets.postGainDb);
+    lowFrequencySmoother.setTargetValue (targets.lowFrequency);
+    resoQSmoother.setTargetValue (targets.resoQ);
+    resoPeakDbSmoother.setTargetValue (targets.resoPeakDb);
+    resoTrimDbSmoother.setTargetValue (targets.resoTrimDb);
+    lowDriveDbSmoother.setTargetValue (targets.lowDriveDb);
+    lowTrimDbSmoother.setTargetValue (targets.lowTrimDb);
+    lowMixSmoother.setTargetValue (targets.lowMix);
+    gritSmoother.setTargetValue (targets.grit);
+    tuningDriveSmoother.setTargetValue (targets.tuningDrive);
+    tuningMixSmoother.setTargetValue (targets.tuningMix);
+    tuningLimitSmoother.setTargetValue (targets.tuningLimit);
+    tuningHpRatioSmoother.setTargetValue (targets.tuningHpRatio);
+    tuningLpRatioSmoother.setTargetValue (targets.tuningLpRatio);
+    tuningBiasSmoother.setTargetValue (targets.tuningBias);
+    hiFrequencySmoother.setTargetValue (targets.hiFrequency);
+    hiQSmoother.setTargetValue (targets.hiQ);
+    hiDriveDbSmoother.setTargetValue (targets.hiDriveDb);
+    hiTrimDbSmoother.setTargetValue (targets.hiTrimDb);
+    hiMixSmoother.setTargetValue (targets.hiMix);
+    trafoSmoother.setTargetValue (targets.trafo);
+    polaritySmoother.setTargetValue (targets.polarity);
+    delaySamplesSmoother.setTargetValue (targets.delaySamples);
+    globalMixSmoother.setTargetValue (targets.globalMix);
+    limiterAmountSmoother.setTargetValue (targets.limiterAmount);
 
     if (targets.limiterMode != lastLimiterMode || std::abs (fs - lastLimiterSampleRate) > 0.5f)
     {
         limiterReleaseCoef = limiterReleaseCoefficient (targets.limiterMode, fs);
-        setSmoothedTarget (limiterReleaseSmoother, limiterReleaseCoef);
+        limiterReleaseSmoother.setTargetValue (limiterReleaseCoef);
         lastLimiterMode = targets.limiterMode;
         lastLimiterSampleRate = fs;
     }
@@ -200,7 +209,7 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
     const auto hiDriveBlock = hiDriveGainCache.get (hiDrive.value, toGain);
     const auto hiTrimBlock = hiTrimCache.get (hiTrim.value, toGain);
     const auto gritDriveBlock = gritDriveCache.get (gritDriveDb<Math> (grit.value, tDrive.value), toGain);
-    const auto gritLevelBlock = gritLevel (lowFrequency.value, tLimit.value, grit.value, tMix.value, Math::pow);
+    const auto gritLevelBlock = gritLevel<Math> (lowFrequency.value, tLimit.value, grit.value, tMix.value);
 
     // While the grit branch is silent the tuning glides jump by whole blocks.
     const bool gritActive = grit.ramping || grit.value > sectionOnThreshold
@@ -234,84 +243,185 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
     auto* left = buffer.getWritePointer (0);
     auto* right = stereo ? buffer.getWritePointer (1) : nullptr;
 
-    ChainValues values;
-    values.resoPostDrive = resoPostDrive;
+    // The chain values of a frame: converted once per block where nothing
+    // glides, per frame where it does.
+    ChainValues blockValues;
+    blockValues.resoPostDrive = resoPostDrive;
+    blockValues.preGain = preGainBlock;
+    blockValues.outputGain = postGainBlock * outputTrim;
+    blockValues.resoTrim = resoTrimBlock;
+    blockValues.trafo = trafo.value;
+    blockValues.lowMix = lowMix.value;
+    blockValues.lowDrive = lowDriveBlock;
+    blockValues.lowTrim = lowTrimBlock;
+    blockValues.hiMix = hiMix.value;
+    blockValues.hiDrive = hiDriveBlock;
+    blockValues.hiTrim = hiTrimBlock;
+    blockValues.bias = tBias.value;
+    blockValues.gritDrive = grit.value > sectionOnThreshold ? gritDriveBlock : 1.0f;
+    blockValues.gritLevel = grit.value > sectionOnThreshold ? gritLevelBlock : 0.0f;
 
-    const auto formValues = [&] (bool perSample) noexcept
+    ChainValues frameValues[glideRunFrames];
+
+    const auto formRunValues = [&] (int m) noexcept
     {
-        values.preGain = perSample && preGain.steps ? toGain (preGain.value) : preGainBlock;
-        values.outputGain = (perSample && postGain.steps ? toGain (postGain.value) : postGainBlock) * outputTrim;
-        values.resoTrim = perSample && resoTrim.steps ? toGain (resoTrim.value) : resoTrimBlock;
-        values.trafo = trafo.value;
-
-        values.lowMix = lowMix.value;
-        if (lowMix.value > sectionOnThreshold)
+        for (int j = 0; j < m; ++j)
         {
-            values.lowDrive = perSample && lowDrive.steps ? toGain (lowDrive.value) : lowDriveBlock;
-            values.lowTrim = perSample && lowTrim.steps ? toGain (lowTrim.value) : lowTrimBlock;
+            auto& v = frameValues[j];
+            v = blockValues;
+            v.trafo = trafo.at (j);
+            v.lowMix = lowMix.at (j);
+            v.hiMix = hiMix.at (j);
+            v.bias = tBias.at (j);
         }
 
-        values.hiMix = hiMix.value;
-        if (hiMix.value > sectionOnThreshold)
+        // Every gain that glides, converted from dB in one go.
+        struct GainGlide { float ChainValues::* field; const Glide* glide; float scale; };
+        const GainGlide gainGlides[] { { &ChainValues::preGain, &preGain, 1.0f },
+                                       { &ChainValues::outputGain, &postGain, outputTrim },
+                                       { &ChainValues::resoTrim, &resoTrim, 1.0f },
+                                       { &ChainValues::lowDrive, &lowDrive, 1.0f },
+                                       { &ChainValues::lowTrim, &lowTrim, 1.0f },
+                                       { &ChainValues::hiDrive, &hiDrive, 1.0f },
+                                       { &ChainValues::hiTrim, &hiTrim, 1.0f } };
+        constexpr int numGainGlides = (int) std::size (gainGlides);
+
+        float decibels[numGainGlides * glideRunFrames], gainsOut[numGainGlides * glideRunFrames];
+        int used = 0;
+
+        for (const auto& g : gainGlides)
+            if (g.glide->steps)
+                for (int j = 0; j < m; ++j)
+                    decibels[used++] = g.glide->series[j];
+
+        Math::decibelsToGains (decibels, gainsOut, used);
+        used = 0;
+
+        for (const auto& g : gainGlides)
+            if (g.glide->steps)
+                for (int j = 0; j < m; ++j)
+                    frameValues[j].*(g.field) = gainsOut[used++] * g.scale;
+
+        float converted[glideRunFrames];
+
+        // Grit drive and level, as gritDriveDb and gritLevel give them, with
+        // their powers taken for the whole run at once.
+        const bool driveMoves = grit.steps || tDrive.steps;
+        const bool levelMoves = grit.steps || lowFrequency.steps || tLimit.steps || tMix.steps;
+        float drivePowerBase[glideRunFrames], drivePower[glideRunFrames], levelPower[glideRunFrames], amounts[glideRunFrames];
+
+        for (int j = 0; j < m; ++j)
         {
-            values.hiDrive = perSample && hiDrive.steps ? toGain (hiDrive.value) : hiDriveBlock;
-            values.hiTrim = perSample && hiTrim.steps ? toGain (hiTrim.value) : hiTrimBlock;
+            const auto c = clampBelowThenAbove (grit.at (j), 0.0f, 1.0f);
+            amounts[j] = c > sectionOnThreshold ? c : 1.0f;
+            drivePowerBase[j] = c > 0.5f ? (c - 0.5f) * 2.0f : 1.0f;
         }
 
-        if (grit.value > sectionOnThreshold)
+        if (driveMoves)
+            Math::pows (drivePowerBase, 1.2f, drivePower, m);
+
+        if (levelMoves)
+            Math::pows (amounts, 1.1f, levelPower, m);
+
+        if (driveMoves)
         {
-            values.gritDrive = perSample && (grit.steps || tDrive.steps)
-                                 ? toGain (gritDriveDb<Math> (grit.value, tDrive.value)) : gritDriveBlock;
-            values.gritLevel = perSample && (grit.steps || lowFrequency.steps || tLimit.steps || tMix.steps)
-                                 ? gritLevel (lowFrequency.value, tLimit.value, grit.value, tMix.value, Math::pow)
-                                 : gritLevelBlock;
-        }
-        else
-        {
-            values.gritDrive = 1.0f;
-            values.gritLevel = 0.0f;
+            for (int j = 0; j < m; ++j)
+            {
+                const auto c = clampBelowThenAbove (grit.at (j), 0.0f, 1.0f);
+                const auto k = clampBelowThenAbove (tDrive.at (j), 0.0f, 4.0f);
+                converted[j] = c <= 0.5f ? 18.0f * c * k : drivePower[j] * (22.0f * k - 9.0f * k) + 9.0f * k;
+            }
+
+            Math::decibelsToGains (converted, converted, m);
         }
 
-        values.bias = tBias.value;
+        for (int j = 0; j < m; ++j)
+        {
+            auto& v = frameValues[j];
+
+            if (grit.at (j) > sectionOnThreshold)
+            {
+                v.gritDrive = driveMoves ? converted[j] : gritDriveBlock;
+                v.gritLevel = levelMoves ? gritFrequencyWeight (lowFrequency.at (j), tLimit.at (j), 240.0f) * levelPower[j]
+                                             * clampBelowThenAbove (tMix.at (j), 0.0f, 4.0f) * 1.1f
+                                         : gritLevelBlock;
+            }
+            else
+            {
+                v.gritDrive = 1.0f;
+                v.gritLevel = 0.0f;
+            }
+        }
+    };
+
+    // In mono the right lane runs on silence and its filter states are put back afterwards.
+    FilterBank::RightStates monoKeep;
+    if (! stereo)
+        monoKeep = filterBank.rightStates();
+
+    filterBank.loadCoefficients();
+
+    // The chain runs over runs of frames, interleaved (left, right); while
+    // something glides, in runs of 16 with the values of every frame, the
+    // coefficients refreshed at the start of each run (every 16 samples).
+    constexpr int runFrames = 256;
+    alignas (16) float frames[2 * runFrames];
+    alignas (16) float scratch[2 * runFrames];
+
+    const auto interleave = [&] (int start, int m) noexcept
+    {
+        for (int j = 0; j < m; ++j)
+        {
+            frames[2 * j] = finiteOrZero (left[start + j]);
+            frames[2 * j + 1] = stereo ? finiteOrZero (right[start + j]) : 0.0f;
+        }
+    };
+
+    const auto deinterleave = [&] (int start, int m) noexcept
+    {
+        for (int j = 0; j < m; ++j)
+            left[start + j] = frames[2 * j];
+
+        if (stereo)
+            for (int j = 0; j < m; ++j)
+                right[start + j] = frames[2 * j + 1];
     };
 
     if (! anyGlide)
     {
-        formValues (false);
-
-        if (stereo)
+        for (int start = 0; start < n; start += runFrames)
         {
-            for (int k = 0; k < n; ++k)
-            {
-                left[k] = processChainSample<Math> (left[k], filterBank[0], values);
-                right[k] = processChainSample<Math> (right[k], filterBank[1], values);
-            }
-        }
-        else
-        {
-            for (int k = 0; k < n; ++k)
-                left[k] = processChainSample<Math> (left[k], filterBank[0], values);
+            const auto m = std::min (runFrames, n - start);
+            interleave (start, m);
+            processChainFrames<Math, false> (frames, m, filterBank, &blockValues, scratch);
+            deinterleave (start, m);
         }
     }
     else
     {
-        for (int k = 0; k < n; ++k)
+        for (int start = 0; start < n; start += glideRunFrames)
         {
+            const auto m = std::min (glideRunFrames, n - start);
+
             for (auto* g : glides)
-                g->step();
+                g->stepRun (m);
 
-            if (coefficientsMove && (k & 15) == 0)
-                updateFilterCoefficients (fs, lowFrequency.value, lowDrive.value, resoQ.value, resoPeak.value,
-                                          hiFrequency.value, hiQ.value, tLimit.value, tHp.value, tLp.value);
+            if (coefficientsMove)
+            {
+                updateFilterCoefficients (fs, lowFrequency.at (0), lowDrive.at (0), resoQ.at (0), resoPeak.at (0),
+                                          hiFrequency.at (0), hiQ.at (0), tLimit.at (0), tHp.at (0), tLp.at (0));
+                filterBank.loadCoefficients();
+            }
 
-            formValues (true);
-
-            left[k] = processChainSample<Math> (left[k], filterBank[0], values);
-
-            if (stereo)
-                right[k] = processChainSample<Math> (right[k], filterBank[1], values);
+            formRunValues (m);
+            interleave (start, m);
+            processChainFrames<Math, true> (frames, m, filterBank, frameValues, scratch);
+            deinterleave (start, m);
         }
     }
+
+    if (! stereo)
+        filterBank.setRightStates (monoKeep);
 
     runOutputStage<Math> (buffer, n, numProcessed);
 }
@@ -328,7 +438,7 @@ void PikFOLDAudioProcessor::runOutputStage (juce::AudioBuffer<float>& buffer, in
     outputGainSmoother.skip (n);
     applyGainRamp (buffer, numProcessed, n, outputGainStart, outputGainSmoother.getCurrentValue());
 
-    // Limiter.
+    // Limiter (both channels side by side; in mono the right lane idles).
     if (! (limiterAmountSmoother.getCurrentValue() > 0.0f) && ! (limiterAmountSmoother.getTargetValue() > 0.0f))
     {
         limiterGain = { 1.0f, 1.0f };
@@ -339,49 +449,62 @@ void PikFOLDAudioProcessor::runOutputStage (juce::AudioBuffer<float>& buffer, in
     {
         const bool amountRamps = limiterAmountSmoother.isSmoothing();
         const bool releaseRamps = limiterReleaseSmoother.isSmoothing();
-        auto gainLeft = limiterGain[0], gainRight = limiterGain[1];
+        auto gain = Pair::of (limiterGain[0], limiterGain[1]);
+        auto amount = Pair::both (limiterAmountSmoother.getCurrentValue());
+        auto release = Pair::both (limiterReleaseSmoother.getCurrentValue());
 
         for (int k = 0; k < n; ++k)
         {
-            const auto amount = amountRamps ? limiterAmountSmoother.getNextValue() : limiterAmountSmoother.getCurrentValue();
-            const auto release = releaseRamps ? limiterReleaseSmoother.getNextValue() : limiterReleaseSmoother.getCurrentValue();
+            if (amountRamps)
+                amount = Pair::both (limiterAmountSmoother.getNextValue());
 
-            left[k] = limitSample (left[k], gainLeft, amount, release);
+            if (releaseRamps)
+                release = Pair::both (limiterReleaseSmoother.getNextValue());
+
+            const auto y = limitFrame (Pair::of (left[k], stereo ? right[k] : 0.0f), gain, amount, release);
+            left[k] = y.left();
 
             if (stereo)
-                right[k] = limitSample (right[k], gainRight, amount, release);
+                right[k] = y.right();
         }
 
-        limiterGain[0] = gainLeft;
+        limiterGain[0] = gain.left();
 
         if (stereo)
-            limiterGain[1] = gainRight;
+            limiterGain[1] = gain.right();
     }
 
     // Drift.
     if (isDriftEnabled())
     {
-        auto phase = driftPhase[0];
-
-        for (int k = 0; k < n; ++k)
-        {
-            phase += driftPhaseStep[0];
-            left[k] = driftSample<Math> (left[k], readDriftTable (phase, driftTables[0]));
-        }
-
-        driftPhase[0] = phase;
-
         if (stereo)
         {
-            phase = driftPhase[1];
+            auto phase0 = driftPhase[0], phase1 = driftPhase[1];
 
             for (int k = 0; k < n; ++k)
             {
-                phase += driftPhaseStep[1];
-                right[k] = driftSample<Math> (right[k], readDriftTable (phase, driftTables[1]));
+                phase0 += driftPhaseStep[0];
+                phase1 += driftPhaseStep[1];
+                const auto w = Pair::of (readDriftTable (phase0, driftTables[0]), readDriftTable (phase1, driftTables[1]));
+                const auto y = driftFrame<Math> (Pair::of (left[k], right[k]), w);
+                left[k] = y.left();
+                right[k] = y.right();
             }
 
-            driftPhase[1] = phase;
+            driftPhase[0] = phase0;
+            driftPhase[1] = phase1;
+        }
+        else
+        {
+            auto phase = driftPhase[0];
+
+            for (int k = 0; k < n; ++k)
+            {
+                phase += driftPhaseStep[0];
+                left[k] = driftFrame<Math> (Pair::of (left[k], 0.0f), Pair::of (readDriftTable (phase, driftTables[0]), 0.0f)).left();
+            }
+
+            driftPhase[0] = phase;
         }
     }
 
@@ -403,9 +526,12 @@ void PikFOLDAudioProcessor::runOutputStage (juce::AudioBuffer<float>& buffer, in
             if (! delayRamps)
                 phaseDelayLine.setDelay (limitDelay (delaySamplesSmoother.getCurrentValue()));
 
+            auto polarity = polaritySmoother.getCurrentValue();
+
             for (int k = 0; k < n; ++k)
             {
-                const auto polarity = polarityRamps ? polaritySmoother.getNextValue() : polaritySmoother.getCurrentValue();
+                if (polarityRamps)
+                    polarity = polaritySmoother.getNextValue();
 
                 if (delayRamps)
                     phaseDelayLine.setDelay (limitDelay (delaySamplesSmoother.getNextValue()));
@@ -479,8 +605,7 @@ void PikFOLDAudioProcessor::clearAfterOverflow (juce::AudioBuffer<float>& buffer
     for (int c = 0; c < numProcessed; ++c)
         buffer.clear (c, 0, n);
 
-    for (auto& channel : filterBank)
-        channel.forEach ([] (auto& filter) { filter.reset(); });
+    filterBank.reset();
 
     limiterGain = { 1.0f, 1.0f };
     phaseDelayLine.reset();

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "FastMath.h"
-
-#include <juce_dsp/juce_dsp.h>
+#include "StereoPair.h"
 
 #include <array>
 #include <cmath>
 
-/** The per-sample sound of one channel: headroom pre-gain, trafo, the LOW Grit
-    branch in parallel, the LOW section (resonance and LOW drive in either
-    order), the HI drive section and the post-gain with the output trim. */
+/** The per-sample sound: headroom pre-gain, trafo, the LOW Grit branch in
+    parallel, the LOW section (resonance and LOW drive in either order), the
+    HI drive section and the post-gain with the output trim. Both channels run
+    the same path side by side, each lane with its own filter states. */
 namespace pikfold::dsp
 {
 
@@ -22,25 +22,40 @@ inline const float trafoDrive = std::pow (10.0f, 0.115f);       // +2.3 dB into 
 inline const float trafoDriveInverse = 1.0f / trafoDrive;       // scales the shaper's output
 inline const float outputTrim = std::pow (10.0f, -0.0975f);     // -1.95 dB at the end of the chain
 
-/** The fourteen filters of one channel. */
-struct ChannelFilters
+/** The filters of the chain: 14 stages, each one filter per channel. */
+struct FilterBank
 {
-    using Filter = juce::dsp::IIR::Filter<float>;
-
-    std::array<Filter, 4> lowDrive; // input high-pass, DC high-pass, LOW band-pass, top low-pass
-    std::array<Filter, 4> hiDrive;  // input high-pass, DC high-pass, HI band-pass, top low-pass
-    std::array<Filter, 2> reso;     // resonant high-pass, peak
-    std::array<Filter, 4> grit;     // grit band-pass, DC high-pass, grit high-pass, grit low-pass
+    std::array<StereoBiquad, 4> lowDrive; // input high-pass, DC high-pass, LOW band-pass, top low-pass
+    std::array<StereoBiquad, 4> hiDrive;  // input high-pass, DC high-pass, HI band-pass, top low-pass
+    std::array<StereoBiquad, 2> reso;     // resonant high-pass, peak
+    std::array<StereoBiquad, 4> grit;     // grit band-pass, DC high-pass, grit high-pass, grit low-pass
 
     template <typename Function>
     void forEach (Function&& f)
     {
-        for (auto* group : { lowDrive.data(), hiDrive.data(), grit.data() })
-            for (int i = 0; i < 4; ++i)
-                f (group[i]);
+        for (auto& s : lowDrive) f (s);
+        for (auto& s : hiDrive)  f (s);
+        for (auto& s : reso)     f (s);
+        for (auto& s : grit)     f (s);
+    }
 
-        f (reso[0]);
-        f (reso[1]);
+    void reset() noexcept            { forEach ([] (StereoBiquad& s) { s.reset(); }); }
+    void loadCoefficients() noexcept { forEach ([] (StereoBiquad& s) { s.loadCoefficients(); }); }
+
+    using RightStates = std::array<std::array<float, 2>, 14>;
+
+    RightStates rightStates()
+    {
+        RightStates states;
+        size_t i = 0;
+        forEach ([&] (StereoBiquad& s) { states[i++] = s.rightState(); });
+        return states;
+    }
+
+    void setRightStates (const RightStates& states)
+    {
+        size_t i = 0;
+        forEach ([&] (StereoBiquad& s) { s.setRightState (states[i++]); });
     }
 };
 
@@ -71,59 +86,303 @@ inline float gritShape (float d, float bias) noexcept
     return Math::tanh (d + bias * d * d);
 }
 
-/** One sample of one channel; x is the sample after the input gain. */
-template <typename Math>
-inline float processChainSample (float x, ChannelFilters& f, const ChainValues& v) noexcept
+/** A sample that is not a finite number enters the chain as 0. */
+inline float finiteOrZero (float x) noexcept
 {
-    if (! std::isfinite (x))
-        x = 0.0f;
+    return std::isfinite (x) ? x : 0.0f;
+}
 
-    x *= v.preGain;
+/** One frame of both channels (after the input gain) through the chain, as
+    the sound is defined: stage after stage for this one sample. */
+template <typename Math>
+inline Pair processChainSample (Pair x, FilterBank& f, const ChainValues& v) noexcept
+{
+    x = Pair::of (finiteOrZero (x.left()), finiteOrZero (x.right()));
+    x = x * Pair::both (v.preGain);
 
     if (v.trafo > sectionOnThreshold)
-        x = trafoShape<Math> (x, v.trafo);
+        x = x + Pair::both (v.trafo) * (tanhPair<Math> (x * Pair::both (trafoDrive)) * Pair::both (trafoDriveInverse) - x);
 
-    float g = 0.0f;
+    auto y = x;
 
     if (v.gritLevel > sectionOnThreshold)
     {
-        const auto d = v.gritDrive * f.grit[0].processSample (x);
-        const auto s = gritShape<Math> (d, v.bias);
-        g = v.gritLevel * f.grit[3].processSample (f.grit[2].processSample (f.grit[1].processSample (s)));
+        const auto d = Pair::both (v.gritDrive) * f.grit[0].process (x);
+        const auto s = tanhPair<Math> (d + Pair::both (v.bias) * d * d);
+        y = x + Pair::both (v.gritLevel) * f.grit[3].process (f.grit[2].process (f.grit[1].process (s)));
     }
 
-    auto y = x + g;
-
-    const auto lowDrive = [&] (float in) noexcept
+    const auto lowDrive = [&] (Pair in) noexcept
     {
         if (! (v.lowMix > sectionOnThreshold))
             return in;
 
-        auto s = f.lowDrive[0].processSample (in * driveInputScale);
-        s = f.lowDrive[1].processSample (v.lowDrive * s);
-        s = f.lowDrive[3].processSample (f.lowDrive[2].processSample (s));
-        return in + ((Math::tanh (s) * driveOutputScale) * v.lowTrim) * v.lowMix;
+        auto s = f.lowDrive[0].process (in * Pair::both (driveInputScale));
+        s = f.lowDrive[1].process (Pair::both (v.lowDrive) * s);
+        s = f.lowDrive[3].process (f.lowDrive[2].process (s));
+        return in + ((tanhPair<Math> (s) * Pair::both (driveOutputScale)) * Pair::both (v.lowTrim)) * Pair::both (v.lowMix);
     };
 
-    const auto reso = [&] (float in) noexcept
+    const auto reso = [&] (Pair in) noexcept
     {
-        return f.reso[1].processSample (f.reso[0].processSample (in));
+        return f.reso[1].process (f.reso[0].process (in));
     };
 
     if (v.resoPostDrive)
-        y = v.resoTrim * reso (lowDrive (y));
+        y = Pair::both (v.resoTrim) * reso (lowDrive (y));
     else
-        y = lowDrive (v.resoTrim * reso (y));
+        y = lowDrive (Pair::both (v.resoTrim) * reso (y));
 
     if (v.hiMix > sectionOnThreshold)
     {
-        auto s = f.hiDrive[0].processSample (y * driveInputScale);
-        s = f.hiDrive[1].processSample (v.hiDrive * s);
-        s = f.hiDrive[3].processSample (f.hiDrive[2].processSample (s));
-        y = y + ((Math::tanh (s) * driveOutputScale) * v.hiTrim) * v.hiMix;
+        auto s = f.hiDrive[0].process (y * Pair::both (driveInputScale));
+        s = f.hiDrive[1].process (Pair::both (v.hiDrive) * s);
+        s = f.hiDrive[3].process (f.hiDrive[2].process (s));
+        y = y + ((tanhPair<Math> (s) * Pair::both (driveOutputScale)) * Pair::both (v.hiTrim)) * Pair::both (v.hiMix);
     }
 
-    return v.outputGain * y;
+    return Pair::both (v.outputGain) * y;
+}
+
+/** The same chain over a run of frames, one stage at a time: each filter
+    sees the same inputs in the same order and every operation is the same,
+    so the result equals processChainSample frame by frame, but the long
+    latencies of the shapers no longer line up behind each other, and the
+    shapers take two frames at a time.
+
+    `frames` holds m interleaved frames (left, right) that are finite, 16-byte
+    aligned; the chain values are values[0] for every frame, or values[k] for
+    frame k when perFrame. `scratch` holds 2 m floats, 16-byte aligned. */
+template <typename Math, bool perFrame>
+inline void processChainFrames (float* frames, int m, FilterBank& f, const ChainValues* values, float* scratch) noexcept
+{
+    const auto at = [values] (int k) noexcept -> const ChainValues& { return values[perFrame ? k : 0]; };
+    const auto frame = [] (float* base, int k) noexcept { return base + 2 * k; };
+    const int pairs = m / 2; // frames 2i and 2i + 1 go through the shapers together
+
+    // Which frames a section runs on: none, all, or some (then frame by frame).
+    enum class Span { none, all, some };
+    const auto span = [&] (auto&& isOn) noexcept
+    {
+        if constexpr (! perFrame)
+            return isOn (values[0]) ? Span::all : Span::none;
+
+        int on = 0;
+        for (int k = 0; k < m; ++k)
+            on += isOn (values[k]) ? 1 : 0;
+
+        return on == 0 ? Span::none : (on == m ? Span::all : Span::some);
+    };
+
+    // A value of frames 2i and 2i + 1, lane by lane.
+    const auto both = [&] (int i, float ChainValues::* field) noexcept
+    {
+        return perFrame ? Pair::frames (values[2 * i].*field, values[2 * i + 1].*field) : Pair::both (values[0].*field);
+    };
+
+    const auto trafoOn = [] (const ChainValues& v) noexcept { return v.trafo > sectionOnThreshold; };
+    const auto gritOn = [] (const ChainValues& v) noexcept { return v.gritLevel > sectionOnThreshold; };
+    const auto lowOn = [] (const ChainValues& v) noexcept { return v.lowMix > sectionOnThreshold; };
+    const auto hiOn = [] (const ChainValues& v) noexcept { return v.hiMix > sectionOnThreshold; };
+
+    const auto trafoShapeOf = [] (Pair x, Pair t, auto&& tanh) noexcept
+    {
+        return x + t * (tanh (x * Pair::both (trafoDrive)) * Pair::both (trafoDriveInverse) - x);
+    };
+
+    const auto driveMakeUp = [] (Pair in, Pair shaped, Pair trim, Pair mix) noexcept
+    {
+        return in + ((shaped * Pair::both (driveOutputScale)) * trim) * mix;
+    };
+
+    // Pre-gain and trafo.
+    {
+        const auto trafo = span (trafoOn);
+        int k = 0;
+
+        if (trafo != Span::some)
+        {
+            for (int i = 0; i < pairs; ++i, k += 2)
+            {
+                auto x = Pair::load2 (frame (frames, k)) * both (i, &ChainValues::preGain);
+
+                if (trafo == Span::all)
+                    x = trafoShapeOf (x, both (i, &ChainValues::trafo), tanhQuad<Math>);
+
+                x.store2 (frame (frames, k));
+            }
+        }
+
+        for (; k < m; ++k)
+        {
+            const auto& v = at (k);
+            auto x = Pair::load (frame (frames, k)) * Pair::both (v.preGain);
+
+            if (trafoOn (v))
+                x = trafoShapeOf (x, Pair::both (v.trafo), tanhPair<Math>);
+
+            x.store (frame (frames, k));
+        }
+    }
+
+    // LOW Grit, added in parallel.
+    if (const auto grit = span (gritOn); grit != Span::none)
+    {
+        const auto runs = [&] (int k) noexcept { return grit == Span::all || gritOn (at (k)); };
+
+        withCores<1> ({ &f.grit[0] }, [&] (auto& c)
+        {
+            for (int k = 0; k < m; ++k)
+                if (runs (k))
+                    (Pair::both (at (k).gritDrive) * c[0].process (Pair::load (frame (frames, k)))).store (frame (scratch, k));
+        });
+
+        int k = 0;
+
+        if (grit == Span::all)
+        {
+            for (int i = 0; i < pairs; ++i, k += 2)
+            {
+                const auto d = Pair::load2 (frame (scratch, k));
+                tanhQuad<Math> (d + both (i, &ChainValues::bias) * d * d).store2 (frame (scratch, k));
+            }
+        }
+
+        for (; k < m; ++k)
+        {
+            if (runs (k))
+            {
+                const auto d = Pair::load (frame (scratch, k));
+                tanhPair<Math> (d + Pair::both (at (k).bias) * d * d).store (frame (scratch, k));
+            }
+        }
+
+        withCores<3> ({ &f.grit[1], &f.grit[2], &f.grit[3] }, [&] (auto& c)
+        {
+            for (int j = 0; j < m; ++j)
+            {
+                if (runs (j))
+                {
+                    const auto s = Pair::load (frame (scratch, j));
+                    const auto g = Pair::both (at (j).gritLevel) * c[2].process (c[1].process (c[0].process (s)));
+                    (Pair::load (frame (frames, j)) + g).store (frame (frames, j));
+                }
+            }
+        });
+    }
+
+    const auto lowDrive = [&]
+    {
+        const auto low = span (lowOn);
+        if (low == Span::none)
+            return;
+
+        const auto runs = [&] (int k) noexcept { return low == Span::all || lowOn (at (k)); };
+
+        withCores<4> ({ &f.lowDrive[0], &f.lowDrive[1], &f.lowDrive[2], &f.lowDrive[3] }, [&] (auto& c)
+        {
+            for (int k = 0; k < m; ++k)
+            {
+                if (runs (k))
+                {
+                    auto s = c[0].process (Pair::load (frame (frames, k)) * Pair::both (driveInputScale));
+                    s = c[1].process (Pair::both (at (k).lowDrive) * s);
+                    c[3].process (c[2].process (s)).store (frame (scratch, k));
+                }
+            }
+        });
+
+        int k = 0;
+
+        if (low == Span::all)
+        {
+            for (int i = 0; i < pairs; ++i, k += 2)
+                driveMakeUp (Pair::load2 (frame (frames, k)), tanhQuad<Math> (Pair::load2 (frame (scratch, k))),
+                             both (i, &ChainValues::lowTrim), both (i, &ChainValues::lowMix)).store2 (frame (frames, k));
+        }
+
+        for (; k < m; ++k)
+        {
+            if (runs (k))
+            {
+                const auto& v = at (k);
+                driveMakeUp (Pair::load (frame (frames, k)), tanhPair<Math> (Pair::load (frame (scratch, k))),
+                             Pair::both (v.lowTrim), Pair::both (v.lowMix)).store (frame (frames, k));
+            }
+        }
+    };
+
+    const auto reso = [&]
+    {
+        withCores<2> ({ &f.reso[0], &f.reso[1] }, [&] (auto& c)
+        {
+            for (int k = 0; k < m; ++k)
+            {
+                const auto r = c[1].process (c[0].process (Pair::load (frame (frames, k))));
+                (Pair::both (at (k).resoTrim) * r).store (frame (frames, k));
+            }
+        });
+    };
+
+    // The LOW section: resonance after or before the LOW drive (a block-wide choice).
+    if (values[0].resoPostDrive)
+    {
+        lowDrive();
+        reso();
+    }
+    else
+    {
+        reso();
+        lowDrive();
+    }
+
+    // HI drive section, then the post-gain with the output trim.
+    const auto hi = span (hiOn);
+
+    if (hi != Span::none)
+    {
+        const auto runs = [&] (int k) noexcept { return hi == Span::all || hiOn (at (k)); };
+
+        withCores<4> ({ &f.hiDrive[0], &f.hiDrive[1], &f.hiDrive[2], &f.hiDrive[3] }, [&] (auto& c)
+        {
+            for (int k = 0; k < m; ++k)
+            {
+                if (runs (k))
+                {
+                    auto s = c[0].process (Pair::load (frame (frames, k)) * Pair::both (driveInputScale));
+                    s = c[1].process (Pair::both (at (k).hiDrive) * s);
+                    c[3].process (c[2].process (s)).store (frame (scratch, k));
+                }
+            }
+        });
+    }
+
+    int k = 0;
+
+    if (hi != Span::some)
+    {
+        for (int i = 0; i < pairs; ++i, k += 2)
+        {
+            auto y = Pair::load2 (frame (frames, k));
+
+            if (hi == Span::all)
+                y = driveMakeUp (y, tanhQuad<Math> (Pair::load2 (frame (scratch, k))),
+                                 both (i, &ChainValues::hiTrim), both (i, &ChainValues::hiMix));
+
+            (both (i, &ChainValues::outputGain) * y).store2 (frame (frames, k));
+        }
+    }
+
+    for (; k < m; ++k)
+    {
+        const auto& v = at (k);
+        auto y = Pair::load (frame (frames, k));
+
+        if (hiOn (v))
+            y = driveMakeUp (y, tanhPair<Math> (Pair::load (frame (scratch, k))), Pair::both (v.hiTrim), Pair::both (v.hiMix));
+
+        (Pair::both (v.outputGain) * y).store (frame (frames, k));
+    }
 }
 
 } // namespace pikfold::dsp

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BenchSignal.h"
+
+/** The settings the benchmarks run pikFOLD at, as a user would type them,
+    and the reporter that turns Google Benchmark's runs into nanoseconds per
+    stereo frame. */
+namespace pikfoldbench
+{
+
+struct Setting { const char* id; const char* text; };
+
+/** (b): every section on (the drift toggle is not a parameter; the in-process
+    benchmark switches it on as well). */
+inline const std::vector<Setting> everythingOn {
+    { "trafoOn", "On" },
+    { "pik", "60" },
+    { "bassAmplitude", "40" },
+    { "bassDrive", "60" },
+    { "bassDriveAmount", "100" },
+    { "mainDriveSaturation", "50" },
+    { "mainDriveAmount", "100" },
+    { "clipMode", "AGGRO" },
+    { "msDelayForPhase", "3" },
+    { "wetPolarity", "On" },
+    { "globalMix", "70" },
+};
+
+/** The float parameters that move in setting (c). */
+inline const std::vector<const char*> floatParameters {
+    "inputGain", "outputGain", "headroom", "msDelayForPhase", "globalMix", "bassFrequency",
+    "bassAmplitude", "bassDrive", "bassDriveAmount", "pik", "mainDriveFrequency", "mainDriveQ",
+    "mainDriveSaturation", "mainDriveAmount"
+};
+
+/** Keeps the fastest repetition of each benchmark, in ns per stereo frame,
+    while printing as the console reporter does. */
+class FrameTimeReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs)
+        {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+                continue;
+
+            const auto seconds = run.cpu_accumulated_time / (double) run.iterations;
+            const auto nsPerFrame = seconds * 1.0e9 / blockSize;
+            const auto name = run.run_name.function_name;
+            const auto found = results.find (name);
+
+            if (found == results.end())
+            {
+                results[name] = nsPerFrame;
+                order.push_back (name);
+            }
+            else
+            {
+                found->second = std::min (found->second, nsPerFrame);
+            }
+        }
+
+        ConsoleReporter::ReportRuns (runs);
+    }
+
+    void printResults() const
+    {
+        for (const auto& name : order)
+            std::printf ("%s %s %.3f\n", resultTag, name.c_str(), results.at (name));
+    }
+
+    std::map<std::string, double> results;
+    std::vector<std::string> order;
+};
+
+/** How every benchmark of bench/ is run: CPU time of the process (steadier than
+    wall time on a shared machine), repeated, fastest repetition kept. */
+inline benchmark::internal::Benchmark* configure (benchmark::internal::Benchmark* b)
+{
+    return b->Unit (benchmark::kNanosecond)->MinTime (0.5)->Repetitions (3);
+}
+
+} // namespace pikfoldbench

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "FastMath.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+
+#if ! (defined(__SSE2__) || defined(_M_X64))
+ #error "The sound is written for x86-64 (SSE2)"
+#endif
+
+#include <emmintrin.h>
+
+/** Two channels processed side by side: one sample of the left and one of the
+    right channel in the lanes of one vector register. Every operation is the
+    same IEEE single-precision operation per lane as the scalar code would do,
+    so results are bit for bit those of processing each channel alone. */
+namespace pikfold::dsp
+{
+
+struct Pair
+{
+    __m128 v;
+
+    static Pair of (float left, float right) noexcept { return { _mm_setr_ps (left, right, 0.0f, 0.0f) }; }
+    static Pair both (float value) noexcept          { return { _mm_set1_ps (value) }; }
+
+    /** Two frames at once (all four lanes): the frames at p and p + 2, p 16-byte aligned. */
+    static Pair load2 (const float* p) noexcept  { return { _mm_load_ps (p) }; }
+    void store2 (float* p) const noexcept         { _mm_store_ps (p, v); }
+    static Pair frames (float a, float b) noexcept { return { _mm_setr_ps (a, a, b, b) }; }
+
+    /** The frame at p (left, right) and back. */
+    static Pair load (const float* p) noexcept { return { _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (p))) }; }
+    void store (float* p) const noexcept        { _mm_store_sd (reinterpret_cast<double*> (p), _mm_castps_pd (v)); }
+
+    float left() const noexcept  { return _mm_cvtss_f32 (v); }
+    float right() const noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); }
+
+    friend Pair operator+ (Pair a, Pair b) noexcept { return { _mm_add_ps (a.v, b.v) }; }
+    friend Pair operator- (Pair a, Pair b) noexcept { return { _mm_sub_ps (a.v, b.v) }; }
+    friend Pair operator* (Pair a, Pair b) noexcept { return { _mm_mul_ps (a.v, b.v) }; }
+    friend Pair operator/ (Pair a, Pair b) noexcept { return { _mm_div_ps (a.v, b.v) }; }
+
+    /** Lane-wise std::max (a, b), NaN and signed zeros included (a when unordered). */
+    static Pair max (Pair a, Pair b) noexcept { return { _mm_max_ps (b.v, a.v) }; }
+};
+
+/** tanh of both lanes with the chosen math. */
+template <typename Math>
+inline Pair tanhPair (Pair x) noexcept
+{
+    return Pair::of (Math::tanh (x.left()), Math::tanh (x.right()));
+}
+
+namespace detail
+{
+    /** FastMath::tanh of N pairs of doubles in place: the same operations in
+        the same order as the scalar function, so the same results. */
+    template <int N>
+    inline void fastTanh (__m128d* d) noexcept
+    {
+        __m128d e[N];
+
+        for (int i = 0; i < N; ++i)
+        {
+            const auto clamped = _mm_min_pd (_mm_max_pd (d[i], _mm_set1_pd (-10.0)), _mm_set1_pd (10.0));
+            e[i] = _mm_mul_pd (clamped, _mm_set1_pd (2.8853900817779268147)); // 2x log2(e)
+        }
+
+        FastMath::exp2<N> (e); // e^(2x)
+
+        const auto one = _mm_set1_pd (1.0);
+        for (int i = 0; i < N; ++i)
+            d[i] = _mm_div_pd (_mm_sub_pd (e[i], one), _mm_add_pd (e[i], one));
+    }
+}
+
+template <>
+inline Pair tanhPair<FastMath> (Pair x) noexcept
+{
+    __m128d d[1] { _mm_cvtps_pd (x.v) };
+    detail::fastTanh<1> (d);
+    return { _mm_cvtpd_ps (d[0]) };
+}
+
+/** tanh of all four lanes (two frames). */
+template <typename Math>
+inline Pair tanhQuad (Pair x) noexcept
+{
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, x.v);
+    return { _mm_setr_ps (Math::tanh (lanes[0]), Math::tanh (lanes[1]), Math::tanh (lanes[2]), Math::tanh (lanes[3])) };
+}
+
+template <>
+inline Pair tanhQuad<FastMath> (Pair x) noexcept
+{
+    __m128d d[2] { _mm_cvtps_pd (x.v), _mm_cvtps_pd (_mm_movehl_ps (x.v, x.v)) };
+    detail::fastTanh<2> (d);
+    return { _mm_movelh_ps (_mm_cvtpd_ps (d[0]), _mm_cvtpd_ps (d[1])) };
+}
+
+/** The running part of a stereo second-order filter: both channels' state
+    and the coefficients, in registers while a run of frames goes through it.
+    Transposed direct form II in exactly the arithmetic of
+    juce::dsp::IIR::Filter<float>::processSample. */
+struct BiquadCore
+{
+    Pair s0 = Pair::both (0.0f), s1 = Pair::both (0.0f);
+    Pair b0 = Pair::both (1.0f), b1 = Pair::both (0.0f), b2 = Pair::both (0.0f),
+         a1 = Pair::both (0.0f), a2 = Pair::both (0.0f);
+
+    Pair process (Pair x) noexcept
+    {
+        const auto out = b0 * x + s0;
+        s0 = (b1 * x - a1 * out) + s1;
+        s1 = b2 * x - a2 * out;
+        return out;
+    }
+};
+
+/** A second-order IIR filter for both channels with the coefficients of a
+    shared coefficient set, read into registers by loadCoefficients (call it
+    whenever the set may have changed). */
+class StereoBiquad
+{
+public:
+    juce::dsp::IIR::Coefficients<float>::Ptr coefficients;
+    BiquadCore core;
+
+    void reset() noexcept
+    {
+        core.s0 = core.s1 = Pair::both (0.0f);
+    }
+
+    void loadCoefficients() noexcept
+    {
+        if (coefficients == nullptr || coefficients->coefficients.size() != 5)
+        {
+            core.b0 = Pair::both (1.0f);
+            core.b1 = core.b2 = core.a1 = core.a2 = Pair::both (0.0f);
+            return;
+        }
+
+        const auto* c = coefficients->getRawCoefficients();
+        core.b0 = Pair::both (c[0]);
+        core.b1 = Pair::both (c[1]);
+        core.b2 = Pair::both (c[2]);
+        core.a1 = Pair::both (c[3]);
+        core.a2 = Pair::both (c[4]);
+    }
+
+    Pair process (Pair x) noexcept { return core.process (x); }
+
+    /** The right channel's two state values (kept aside while processing mono). */
+    std::array<float, 2> rightState() const noexcept    { return { core.s0.right(), core.s1.right() }; }
+    void setRightState (std::array<float, 2> s) noexcept
+    {
+        core.s0 = Pair::of (core.s0.left(), s[0]);
+        core.s1 = Pair::of (core.s1.left(), s[1]);
+    }
+};
+
+/** Runs a function on local copies of some filters' cores and writes them
+    back, so that a loop keeps their states and coefficients in registers. */
+template <size_t N, typename Function>
+inline void withCores (std::array<StereoBiquad*, N> filters, Function&& f) noexcept
+{
+    std::array<BiquadCore, N> cores;
+    for (size_t i = 0; i < N; ++i)
+        cores[i] = filters[i]->core;
+
+    f (cores);
+
+    for (size_t i = 0; i < N; ++i)
+        filters[i]->core = cores[i];
+}
+
+} // namespace pikfold::dsp
