@@ -97,6 +97,23 @@ std::array<float, 6> makeMovingSetCoefficients (MovingSet set, const Coefficient
     return Make::makeLowPass (sampleRate, d.frequency, d.q);
 }
 
+void assignCoefficients (juce::dsp::IIR::Coefficients<float>& set, const std::array<float, 6>& raw) noexcept
+{
+    if (set.coefficients.size() != 5)
+    {
+        set = raw;
+        return;
+    }
+
+    const auto a0Inverse = raw[3] != 0.0f ? 1.0f / raw[3] : 0.0f;
+    auto* c = set.getRawCoefficients();
+    c[0] = raw[0] * a0Inverse;
+    c[1] = raw[1] * a0Inverse;
+    c[2] = raw[2] * a0Inverse;
+    c[3] = raw[4] * a0Inverse;
+    c[4] = raw[5] * a0Inverse;
+}
+
 juce::dsp::IIR::Coefficients<float>::Ptr makeDriveInputHighPass (double sampleRate)
 {
     return juce::dsp::IIR::Coefficients<float>::makeHighPass (sampleRate, 20.0f, 0.7f);

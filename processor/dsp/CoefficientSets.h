@@ -90,6 +90,10 @@ MovingSetDesigns designMovingSets (const CoefficientInputs& inputs) noexcept;
     framework's coefficient makers. */
 std::array<float, 6> makeMovingSetCoefficients (MovingSet, const CoefficientDesign&) noexcept;
 
+/** Writes six raw coefficients into a second-order set, normalised by a0 in
+    the framework's arithmetic (what assigning the array does), in place. */
+void assignCoefficients (juce::dsp::IIR::Coefficients<float>& set, const std::array<float, 6>& raw) noexcept;
+
 // The four sets that depend on the sample rate only.
 juce::dsp::IIR::Coefficients<float>::Ptr makeDriveInputHighPass (double sampleRate);
 juce::dsp::IIR::Coefficients<float>::Ptr makeDriveDcHighPass (double sampleRate);

@@ -205,7 +205,7 @@ void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lo
         if (coefficientCacheValid && coefficientDesignCache[i].sameAs (designs[i]))
             continue;
 
-        *sets[i] = makeMovingSetCoefficients ((MovingSet) i, designs[i]);
+        assignCoefficients (*sets[i], makeMovingSetCoefficients ((MovingSet) i, designs[i]));
         coefficientDesignCache[i] = designs[i];
     }
 

@@ -261,79 +261,79 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
     blockValues.gritDrive = grit.value > sectionOnThreshold ? gritDriveBlock : 1.0f;
     blockValues.gritLevel = grit.value > sectionOnThreshold ? gritLevelBlock : 0.0f;
 
+    // Per frame, while something glides: the block's values, with those of
+    // the gliding smoothers written over them run by run.
     ChainValues frameValues[glideRunFrames];
 
     const auto formRunValues = [&] (int m) noexcept
     {
-        for (int j = 0; j < m; ++j)
+        const auto copy = [&] (float ChainValues::* field, const Glide& g) noexcept
         {
-            auto& v = frameValues[j];
-            v = blockValues;
-            v.trafo = trafo.at (j);
-            v.lowMix = lowMix.at (j);
-            v.hiMix = hiMix.at (j);
-            v.bias = tBias.at (j);
-        }
-
-        // Every gain that glides, converted from dB in one go.
-        struct GainGlide { float ChainValues::* field; const Glide* glide; float scale; };
-        const GainGlide gainGlides[] { { &ChainValues::preGain, &preGain, 1.0f },
-                                       { &ChainValues::outputGain, &postGain, outputTrim },
-                                       { &ChainValues::resoTrim, &resoTrim, 1.0f },
-                                       { &ChainValues::lowDrive, &lowDrive, 1.0f },
-                                       { &ChainValues::lowTrim, &lowTrim, 1.0f },
-                                       { &ChainValues::hiDrive, &hiDrive, 1.0f },
-                                       { &ChainValues::hiTrim, &hiTrim, 1.0f } };
-        constexpr int numGainGlides = (int) std::size (gainGlides);
-
-        float decibels[numGainGlides * glideRunFrames], gainsOut[numGainGlides * glideRunFrames];
-        int used = 0;
-
-        for (const auto& g : gainGlides)
-            if (g.glide->steps)
+            if (g.steps)
                 for (int j = 0; j < m; ++j)
-                    decibels[used++] = g.glide->series[j];
+                    frameValues[j].*field = g.series[j];
+        };
 
-        Math::decibelsToGains (decibels, gainsOut, used);
-        used = 0;
-
-        for (const auto& g : gainGlides)
-            if (g.glide->steps)
-                for (int j = 0; j < m; ++j)
-                    frameValues[j].*(g.field) = gainsOut[used++] * g.scale;
+        copy (&ChainValues::trafo, trafo);
+        copy (&ChainValues::lowMix, lowMix);
+        copy (&ChainValues::hiMix, hiMix);
+        copy (&ChainValues::bias, tBias);
 
         float converted[glideRunFrames];
+
+        const auto gain = [&] (float ChainValues::* field, const Glide& g, float scale) noexcept
+        {
+            if (! g.steps)
+                return;
+
+            Math::decibelsToGains (g.series, converted, m);
+
+            for (int j = 0; j < m; ++j)
+                frameValues[j].*field = converted[j] * scale;
+        };
+
+        gain (&ChainValues::preGain, preGain, 1.0f);
+        gain (&ChainValues::outputGain, postGain, outputTrim);
+        gain (&ChainValues::resoTrim, resoTrim, 1.0f);
+        gain (&ChainValues::lowDrive, lowDrive, 1.0f);
+        gain (&ChainValues::lowTrim, lowTrim, 1.0f);
+        gain (&ChainValues::hiDrive, hiDrive, 1.0f);
+        gain (&ChainValues::hiTrim, hiTrim, 1.0f);
 
         // Grit drive and level, as gritDriveDb and gritLevel give them, with
         // their powers taken for the whole run at once.
         const bool driveMoves = grit.steps || tDrive.steps;
         const bool levelMoves = grit.steps || lowFrequency.steps || tLimit.steps || tMix.steps;
-        float drivePowerBase[glideRunFrames], drivePower[glideRunFrames], levelPower[glideRunFrames], amounts[glideRunFrames];
+
+        if (! (driveMoves || levelMoves))
+            return;
+
+        float amount[glideRunFrames], drivePower[glideRunFrames], levelPower[glideRunFrames];
 
         for (int j = 0; j < m; ++j)
         {
             const auto c = clampBelowThenAbove (grit.at (j), 0.0f, 1.0f);
-            amounts[j] = c > sectionOnThreshold ? c : 1.0f;
-            drivePowerBase[j] = c > 0.5f ? (c - 0.5f) * 2.0f : 1.0f;
+            amount[j] = c;
+            drivePower[j] = c > 0.5f ? (c - 0.5f) * 2.0f : 1.0f;
+            levelPower[j] = c > sectionOnThreshold ? c : 1.0f;
         }
 
         if (driveMoves)
-            Math::pows (drivePowerBase, 1.2f, drivePower, m);
-
-        if (levelMoves)
-            Math::pows (amounts, 1.1f, levelPower, m);
-
-        if (driveMoves)
         {
+            Math::pows (drivePower, 1.2f, drivePower, m);
+
             for (int j = 0; j < m; ++j)
             {
-                const auto c = clampBelowThenAbove (grit.at (j), 0.0f, 1.0f);
+                const auto c = amount[j];
                 const auto k = clampBelowThenAbove (tDrive.at (j), 0.0f, 4.0f);
                 converted[j] = c <= 0.5f ? 18.0f * c * k : drivePower[j] * (22.0f * k - 9.0f * k) + 9.0f * k;
             }
 
             Math::decibelsToGains (converted, converted, m);
         }
+
+        if (levelMoves)
+            Math::pows (levelPower, 1.1f, levelPower, m);
 
         for (int j = 0; j < m; ++j)
         {
@@ -353,6 +353,10 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
             }
         }
     };
+
+    if (anyGlide)
+        for (auto& v : frameValues)
+            v = blockValues;
 
     // In mono the right lane runs on silence and its filter states are put back afterwards.
     FilterBank::RightStates monoKeep;
