@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <initializer_list>
+
 #include <emmintrin.h>
 
 namespace pikfold::dsp

@@ -37,7 +37,10 @@ inline float limitSample (float x, float& gain, float amount, float release) noe
         gain = (1.0f - release) * target + release * gain;
 
     const auto limited = std::clamp (x * gain, -limiterClipLevel, limiterClipLevel);
-    return x + amount * (limited - x);
+
+    // Fully on, the limited value itself: the blend would round it by an ulp
+    // of the (possibly far larger) input and could let it past the ceiling.
+    return amount >= 1.0f ? limited : x + amount * (limited - x);
 }
 
 /** limitSample on both channels at once (lane by lane the same operations). */
@@ -55,7 +58,9 @@ inline Pair limitFrame (Pair x, Pair& gain, Pair amount, Pair release) noexcept
 
     const auto product = _mm_mul_ps (x.v, gain.v);
     const auto limited = _mm_min_ps (_mm_max_ps (product, _mm_set1_ps (-limiterClipLevel)), _mm_set1_ps (limiterClipLevel));
-    return x + amount * (Pair { limited } - x);
+    const auto blended = x + amount * (Pair { limited } - x);
+    const auto full = _mm_cmpge_ps (amount.v, one);
+    return { _mm_or_ps (_mm_and_ps (full, limited), _mm_andnot_ps (full, blended.v)) };
 }
 
 // Drift: each channel reads its own table with a phase that advances by a

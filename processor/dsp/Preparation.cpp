@@ -72,6 +72,12 @@ void PikFOLDAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     const auto prepared = computeSmootherTargets<ExactMath> (parameters, tuning, fs, delayMaximum,
                                                              [] (CachedTarget, float v, auto&& f) { return f (v); });
 
+    // The mixer starts at the prepared mix: without this it would glide from
+    // fully wet, and a bypassed instance would play 50 ms of processed sound
+    // after every preparation.
+    globalMixer.setWetMixProportion (std::clamp (prepared.globalMix, 0.0f, 1.0f));
+    globalMixer.reset();
+
     CoefficientInputs inputs {};
     inputs[kInputSampleRate] = fs;
     inputs[kInputLowFrequency] = prepared.lowFrequency;

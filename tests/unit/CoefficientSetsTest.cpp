@@ -1,0 +1,275 @@
+#include "SoundTestSupport.h"
+
+#include "processor/dsp/CoefficientSets.h"
+#include "processor/dsp/MappingCurves.h"
+#include "processor/dsp/StereoPair.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+
+using namespace pikfold::dsp;
+
+namespace
+{
+    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+
+    CoefficientInputs defaultsAt (float fs)
+    {
+        return { fs, 50.0f, 0.0f, 0.707f, 0.0f, 2000.0f, hiWidthToQ (50.0f), 180.0f, 1.25f, 6.5f };
+    }
+
+    std::array<float, 5> rawOf (const juce::dsp::IIR::Coefficients<float>& c)
+    {
+        const auto* r = c.getRawCoefficients();
+        return { r[0], r[1], r[2], r[3], r[4] };
+    }
+
+    /** Calls the processor's recompute with one set of inputs. */
+    void update (PikFOLDAudioProcessor& p, const CoefficientInputs& in)
+    {
+        p.updateFilterCoefficients (in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], in[8], in[9]);
+    }
+}
+
+TEST (CoefficientSets, ChangeTestThresholds)
+{
+    struct Case { int input; float below, above; };
+    const Case cases[] = {
+        { kInputSampleRate, 0.4f, 0.6f },
+        { kInputLowFrequency, 0.04f, 0.06f },
+        { kInputLowDriveDb, 0.009f, 0.011f },
+        { kInputResoQ, 0.004f, 0.006f },
+        { kInputResoPeakDb, 0.009f, 0.011f },
+        { kInputHiFrequency, 0.09f, 0.11f },
+        { kInputHiQ, 0.004f, 0.006f },
+        { kInputTuningLimit, 0.09f, 0.11f },
+        { kInputTuningHpRatio, 0.0004f, 0.0006f },
+        { kInputTuningLpRatio, 0.0004f, 0.0006f },
+    };
+
+    const auto base = defaultsAt (48000.0f);
+    EXPECT_FALSE (coefficientInputsChanged (base, base));
+    EXPECT_TRUE (coefficientInputsChanged (unsetCoefficientInputs(), base));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.input);
+
+        for (float sign : { 1.0f, -1.0f })
+        {
+            auto moved = base;
+            moved[(size_t) c.input] += sign * c.below;
+            EXPECT_FALSE (coefficientInputsChanged (base, moved));
+
+            moved = base;
+            moved[(size_t) c.input] += sign * c.above;
+            EXPECT_TRUE (coefficientInputsChanged (base, moved));
+        }
+
+        for (float bad : { notANumber, inf, -inf })
+        {
+            auto moved = base;
+            moved[(size_t) c.input] = bad;
+            EXPECT_TRUE (coefficientInputsChanged (base, moved));
+            EXPECT_TRUE (coefficientInputsChanged (moved, moved)); // on every call
+        }
+    }
+}
+
+TEST (CoefficientSets, DesignsOfTheMovingSets)
+{
+    auto in = defaultsAt (48000.0f);
+    auto d = designMovingSets (in);
+
+    // Grit band at the LOW frequency, its high-pass at HP X and low-pass at LP X times that.
+    EXPECT_EQ (d[kGritBandPass].frequency, 50.0f);
+    EXPECT_EQ (d[kGritBandPass].q, 1.2f);
+    EXPECT_EQ (d[kGritHighPass].frequency, 62.5f);
+    EXPECT_EQ (d[kGritLowPass].frequency, 325.0f);
+    EXPECT_EQ (d[kLowBandPass].frequency, 50.0f);
+    EXPECT_EQ (d[kLowBandPass].q, 0.4f);
+    EXPECT_EQ (d[kResoPeak].gain, 1.0f);   // LOW Reso 0: 0 dB
+    EXPECT_EQ (d[kResoHighPass].q, 0.707f);
+    EXPECT_EQ (d[kHiBandPass].frequency, 2000.0f);
+
+    in[kInputLowFrequency] = 240.0f;       // never above LIMIT
+    d = designMovingSets (in);
+    EXPECT_EQ (d[kGritBandPass].frequency, 180.0f);
+    EXPECT_EQ (d[kLowBandPass].frequency, 240.0f);
+
+    in[kInputLowFrequency] = 10.0f;        // high-pass floor 30 Hz, low-pass floor 140 Hz
+    d = designMovingSets (in);
+    EXPECT_EQ (d[kGritHighPass].frequency, 30.0f);
+    EXPECT_EQ (d[kGritLowPass].frequency, 140.0f);
+
+    in[kInputLowFrequency] = 5.0f;
+    in[kInputHiFrequency] = 3.0f;
+    d = designMovingSets (in);
+    EXPECT_EQ (d[kLowBandPass].frequency, 10.0f);
+    EXPECT_EQ (d[kHiBandPass].frequency, 20.0f);
+
+    in[kInputHiFrequency] = 20000.0f;      // at most 0.45 fs, grit band at most fs / 4
+    in[kInputSampleRate] = 32000.0f;
+    in[kInputLowFrequency] = 240.0f;
+    in[kInputTuningLimit] = 500.0f;
+    d = designMovingSets (in);
+    EXPECT_EQ (d[kHiBandPass].frequency, 14400.0f);
+    EXPECT_EQ (d[kGritBandPass].frequency, 240.0f);
+
+    // Q limits and the peak gain factor.
+    in = defaultsAt (48000.0f);
+    in[kInputResoQ] = 0.1f;
+    in[kInputHiQ] = 9.0f;
+    in[kInputResoPeakDb] = 20.0f;
+    d = designMovingSets (in);
+    EXPECT_EQ (d[kResoHighPass].q, 0.707f);
+    EXPECT_EQ (d[kHiBandPass].q, 2.3f);
+    EXPECT_EQ (d[kResoPeak].gain, std::pow (10.0f, 6.0f * 0.05f));
+    in[kInputResoQ] = 50.0f;
+    in[kInputHiQ] = 0.01f;
+    in[kInputLowDriveDb] = 18.0f;
+    d = designMovingSets (in);
+    EXPECT_EQ (d[kResoHighPass].q, 20.0f);
+    EXPECT_EQ (d[kHiBandPass].q, 0.23f);
+    EXPECT_NEAR (d[kLowBandPass].q, 0.7f, 1.0e-7f);
+}
+
+TEST (CoefficientSets, TopLowPassFrequency)
+{
+    EXPECT_EQ (driveTopLowPassHz (44100.0f), 20000.0f);
+    EXPECT_EQ (driveTopLowPassHz (32000.0f), 15680.0f);
+    EXPECT_EQ (driveTopLowPassHz (96000.0f), 20000.0f);
+
+    const auto at32k = makeDriveTopLowPass (32000.0);
+    const auto expected = juce::dsp::IIR::Coefficients<float>::makeLowPass (32000.0, 15680.0f, 0.7f);
+    EXPECT_EQ (rawOf (*at32k), rawOf (*expected));
+}
+
+TEST (CoefficientSets, InPlaceWriteEqualsTheFrameworksAssignment)
+{
+    std::mt19937 random (3);
+    std::uniform_real_distribution<float> value (-3.0f, 3.0f);
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        std::array<float, 6> raw;
+        for (auto& v : raw)
+            v = value (random);
+
+        juce::dsp::IIR::Coefficients<float> ours (1, 0, 0, 1, 0, 0), theirs;
+        assignCoefficients (ours, raw);
+        theirs = raw;
+        ASSERT_EQ (rawOf (ours), rawOf (theirs));
+    }
+}
+
+TEST (CoefficientSets, RecomputeTouchesOnlySetsWhoseDesignMoved)
+{
+    auto p = soundtest::makePrepared (48000.0);
+    auto in = defaultsAt (48000.0f);
+    update (*p, in);
+
+    const auto snapshot = [&p]
+    {
+        return std::array<std::array<float, 5>, 7> { rawOf (*p->lowBandPass), rawOf (*p->hiBandPass), rawOf (*p->resoHighPass),
+                                                     rawOf (*p->resoPeak), rawOf (*p->gritBandPass), rawOf (*p->gritHighPass),
+                                                     rawOf (*p->gritLowPass) };
+    };
+
+    const auto cacheBefore = p->coefficientDesignCache;
+    const auto before = snapshot();
+
+    // Same inputs, and a LOW frequency move under the threshold: nothing at all.
+    update (*p, in);
+    in[kInputLowFrequency] = 50.04f;
+    update (*p, in);
+    EXPECT_EQ (snapshot(), before);
+    EXPECT_EQ (p->coefficientInputsLast[kInputLowFrequency], 50.0f);
+
+    // Past the threshold: the sets that follow the LOW frequency, not the HI band.
+    in[kInputLowFrequency] = 50.06f;
+    update (*p, in);
+    const auto after = snapshot();
+    EXPECT_EQ (p->coefficientInputsLast[kInputLowFrequency], 50.06f);
+
+    for (int set : { kLowBandPass, kResoHighPass, kResoPeak, kGritBandPass, kGritHighPass, kGritLowPass })
+    {
+        EXPECT_NE (after[(size_t) set], before[(size_t) set]) << set;
+        EXPECT_EQ (p->coefficientDesignCache[(size_t) set].frequency, set == kGritHighPass ? 50.06f * 1.25f
+                                                                    : set == kGritLowPass ? 50.06f * 6.5f : 50.06f);
+    }
+
+    EXPECT_EQ (after[kHiBandPass], before[kHiBandPass]);
+    EXPECT_TRUE (p->coefficientDesignCache[kHiBandPass].sameAs (cacheBefore[kHiBandPass]));
+
+    // At 10 Hz the grit high-pass sits on its 30 Hz floor: moving within the floor leaves it alone.
+    in[kInputLowFrequency] = 10.0f;
+    update (*p, in);
+    const auto atFloor = snapshot();
+    in[kInputLowFrequency] = 12.0f;
+    update (*p, in);
+    EXPECT_EQ (snapshot()[kGritHighPass], atFloor[kGritHighPass]);
+    EXPECT_NE (snapshot()[kGritBandPass], atFloor[kGritBandPass]);
+
+    // The values are those of the framework's makers.
+    const auto expected = juce::dsp::IIR::Coefficients<float>::makeBandPass (48000.0, 12.0f, 1.2f);
+    EXPECT_EQ (rawOf (*p->gritBandPass), rawOf (*expected));
+}
+
+TEST (CoefficientSets, SetsAreSharedByBothChannelsAndBothDriveSections)
+{
+    auto p = soundtest::makePrepared (48000.0);
+    auto& f = p->filterBank;
+
+    EXPECT_EQ (f.lowDrive[0].coefficients, p->driveInputHighPass);
+    EXPECT_EQ (f.hiDrive[0].coefficients, p->driveInputHighPass);
+    EXPECT_EQ (f.lowDrive[1].coefficients, p->driveDcHighPass);
+    EXPECT_EQ (f.hiDrive[1].coefficients, p->driveDcHighPass);
+    EXPECT_EQ (f.lowDrive[2].coefficients, p->lowBandPass);
+    EXPECT_EQ (f.hiDrive[2].coefficients, p->hiBandPass);
+    EXPECT_EQ (f.lowDrive[3].coefficients, p->driveTopLowPass);
+    EXPECT_EQ (f.hiDrive[3].coefficients, p->driveTopLowPass);
+    EXPECT_EQ (f.reso[0].coefficients, p->resoHighPass);
+    EXPECT_EQ (f.reso[1].coefficients, p->resoPeak);
+    EXPECT_EQ (f.grit[0].coefficients, p->gritBandPass);
+    EXPECT_EQ (f.grit[1].coefficients, p->gritDcHighPass);
+    EXPECT_EQ (f.grit[2].coefficients, p->gritHighPass);
+    EXPECT_EQ (f.grit[3].coefficients, p->gritLowPass);
+
+    EXPECT_EQ (rawOf (*p->driveInputHighPass), rawOf (*juce::dsp::IIR::Coefficients<float>::makeHighPass (48000.0, 20.0f, 0.7f)));
+    EXPECT_EQ (rawOf (*p->driveDcHighPass), rawOf (*juce::dsp::IIR::Coefficients<float>::makeHighPass (48000.0, 12.0f, 0.707f)));
+    EXPECT_EQ (rawOf (*p->gritDcHighPass), rawOf (*juce::dsp::IIR::Coefficients<float>::makeHighPass (48000.0, 12.0f, 0.707f)));
+}
+
+TEST (StereoBiquad, MatchesTheFrameworksFilterSampleForSample)
+{
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> signal (-1.0f, 1.0f);
+
+    const juce::dsp::IIR::Coefficients<float>::Ptr sets[] {
+        juce::dsp::IIR::Coefficients<float>::makeBandPass (44100.0, 55.0f, 1.2f),
+        juce::dsp::IIR::Coefficients<float>::makeHighPass (44100.0, 40.0f, 7.07f),
+        juce::dsp::IIR::Coefficients<float>::makePeakFilter (44100.0, 40.0f, 1.0f, 2.0f),
+        juce::dsp::IIR::Coefficients<float>::makeLowPass (44100.0, 20000.0f, 0.7f),
+    };
+
+    for (const auto& set : sets)
+    {
+        juce::dsp::IIR::Filter<float> left (set), right (set);
+        StereoBiquad both;
+        both.coefficients = set;
+        both.loadCoefficients();
+        both.reset();
+
+        for (int i = 0; i < 20000; ++i)
+        {
+            const auto l = signal (random), r = i % 3 == 0 ? 0.0f : signal (random) * 4.0f;
+            const auto y = both.process (Pair::of (l, r));
+            ASSERT_EQ (y.left(), left.processSample (l)) << i;
+            ASSERT_EQ (y.right(), right.processSample (r)) << i;
+        }
+    }
+}

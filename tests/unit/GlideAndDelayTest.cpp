@@ -1,0 +1,153 @@
+#include "processor/dsp/LinearSmoother.h"
+#include "processor/dsp/PhaseDelayLine.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using pikfold::dsp::LinearSmoother;
+using pikfold::dsp::PhaseDelayLine;
+
+namespace
+{
+    int stepsToSettle (LinearSmoother& s)
+    {
+        int steps = 0;
+        while (s.isSmoothing())
+        {
+            s.getNextValue();
+            ++steps;
+        }
+        return steps;
+    }
+}
+
+TEST (LinearSmoother, RampLengthsInSteps)
+{
+    struct Case { float seconds; double rate; int steps; };
+    const Case cases[] = {
+        { 0.02f, 48000.0, 959 },     // the single-precision 0.02 lies just below
+        { 0.01f, 44100.0, 440 },
+        { 0.023f, 44100.0, 1014 },
+        { 0.023f, 48000.0, 1104 },
+        { 0.05f, 48000.0, 2400 },
+        { 0.023f, 192000.0, 4416 },
+    };
+
+    for (const auto& c : cases)
+    {
+        LinearSmoother s;
+        s.reset (c.rate, (double) c.seconds);
+        s.setTargetValue (1.0f);
+        EXPECT_EQ (stepsToSettle (s), c.steps) << c.seconds << " s at " << c.rate;
+        EXPECT_EQ (s.getCurrentValue(), 1.0f);
+    }
+}
+
+TEST (LinearSmoother, BehavesAsTheFrameworksSmoothedValue)
+{
+    // Same steps, same landing, same skips; targets that differ by more than
+    // rounding, where both versions of the framework agree.
+    std::mt19937 random (9);
+    std::uniform_real_distribution<float> value (-50.0f, 50.0f);
+    std::uniform_int_distribution<int> action (0, 9), count (1, 700);
+
+    LinearSmoother ours;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> theirs;
+    ours.reset (48000.0, 0.023);
+    theirs.reset (48000.0, 0.023);
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        switch (action (random))
+        {
+            case 0: { const auto v = value (random); ours.setTargetValue (v); theirs.setTargetValue (v); break; }
+            case 1: { const auto v = value (random); ours.setCurrentAndTargetValue (v); theirs.setCurrentAndTargetValue (v); break; }
+            case 2: { const auto n = count (random); ASSERT_EQ (ours.skip (n), theirs.skip (n)); break; }
+            case 3:
+            {
+                const auto n = count (random) % 40 + 1;
+                float run[40];
+                ours.stepRun (run, n);
+                for (int j = 0; j < n; ++j)
+                    ASSERT_EQ (run[j], theirs.getNextValue()) << i << " " << j;
+                break;
+            }
+            default: ASSERT_EQ (ours.getNextValue(), theirs.getNextValue()) << i; break;
+        }
+
+        ASSERT_EQ (ours.getCurrentValue(), theirs.getCurrentValue());
+        ASSERT_EQ (ours.getTargetValue(), theirs.getTargetValue());
+        ASSERT_EQ (ours.isSmoothing(), theirs.isSmoothing());
+    }
+}
+
+TEST (LinearSmoother, IgnoresATargetWithinRoundingOfTheCurrentOne)
+{
+    LinearSmoother s;
+    s.reset (48000.0, 0.023);
+    s.setCurrentAndTargetValue (0.7f);
+    s.setTargetValue (std::nextafter (0.7f, 1.0f));
+    EXPECT_FALSE (s.isSmoothing());
+    EXPECT_EQ (s.getTargetValue(), 0.7f);
+
+    s.setTargetValue (-3.0f);
+    s.skip (500);
+    s.setTargetValue (std::nextafter (-3.0f, 0.0f)); // a glide under way is not restarted
+    EXPECT_EQ (s.getTargetValue(), -3.0f);
+    EXPECT_EQ (stepsToSettle (s), 1104 - 500);
+}
+
+TEST (PhaseDelayLine, MatchesTheFrameworksDelayLine)
+{
+    std::mt19937 random (13);
+    std::uniform_real_distribution<float> signal (-1.0f, 1.0f), delay (0.0f, 288.0f);
+
+    for (int maximum : { 265 + 8, 288 + 8, 1152 + 8, 0 })
+    {
+        PhaseDelayLine ours;
+        juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> theirs;
+        ours.setMaximumDelayInSamples (maximum);
+        theirs.setMaximumDelayInSamples (maximum);
+        theirs.prepare ({ 48000.0, 512, 2 });
+        ours.reset();
+        EXPECT_EQ (ours.getMaximumDelayInSamples(), theirs.getMaximumDelayInSamples());
+
+        for (int i = 0; i < 30000; ++i)
+        {
+            if (i % 700 == 0 || (i > 15000 && i % 3 == 0))
+            {
+                const auto d = std::min (delay (random), (float) theirs.getMaximumDelayInSamples());
+                ours.setDelay (d);
+                theirs.setDelay (d);
+            }
+
+            for (int c = 0; c < 2; ++c)
+            {
+                const auto x = signal (random);
+                ours.pushSample (c, x);
+                theirs.pushSample (c, x);
+                ASSERT_EQ (ours.popSample (c), theirs.popSample (c)) << maximum << " " << i;
+            }
+        }
+    }
+}
+
+TEST (PhaseDelayLine, WholeSampleDelaysAreExact)
+{
+    PhaseDelayLine line;
+    line.setMaximumDelayInSamples (296);
+    line.setDelay (288.0f);
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        line.pushSample (0, (float) i + 1.0f);
+        EXPECT_EQ (line.popSample (0), i >= 288 ? (float) (i - 287) : 0.0f) << i;
+    }
+
+    line.setDelay (0.0f);
+    line.pushSample (0, 5.0f);
+    EXPECT_EQ (line.popSample (0), 5.0f);
+}

@@ -1,0 +1,204 @@
+#include "processor/dsp/MappingCurves.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+using namespace pikfold::dsp;
+
+namespace
+{
+    struct CurvePoint
+    {
+        const char* name;
+        float (*curve) (float);
+        float argument, expected, tolerance;
+    };
+
+    template <typename Math>
+    std::vector<CurvePoint> curvePoints()
+    {
+        return {
+            { "lowDriveGainDb 0", lowDriveGainDb<Math>, 0.0f, 0.0f, 0.0f },
+            { "lowDriveGainDb 0.25", lowDriveGainDb<Math>, 0.25f, 6.0f, 0.0f },
+            { "lowDriveGainDb 0.5", lowDriveGainDb<Math>, 0.5f, 12.0f, 0.0f },
+            { "lowDriveGainDb 0.75", lowDriveGainDb<Math>, 0.75f, 25.058f, 0.0005f },
+            { "lowDriveGainDb 1", lowDriveGainDb<Math>, 1.0f, 42.0f, 0.0f },
+            { "lowDriveGainDb below", lowDriveGainDb<Math>, -3.0f, 0.0f, 0.0f },
+            { "lowDriveGainDb above", lowDriveGainDb<Math>, 7.0f, 42.0f, 0.0f },
+            { "hiDriveGainDb 0", hiDriveGainDb<Math>, 0.0f, 0.0f, 0.0f },
+            { "hiDriveGainDb 0.25", hiDriveGainDb<Math>, 0.25f, 8.0f, 0.0f },
+            { "hiDriveGainDb 0.5", hiDriveGainDb<Math>, 0.5f, 16.0f, 0.0f },
+            { "hiDriveGainDb 0.75", hiDriveGainDb<Math>, 0.75f, 32.540f, 0.0005f },
+            { "hiDriveGainDb 1", hiDriveGainDb<Math>, 1.0f, 54.0f, 0.0f },
+            { "lowResoTrimDb 0", lowResoTrimDb, 0.0f, 0.0f, 0.0f },
+            { "lowResoTrimDb 50", lowResoTrimDb, 50.0f, -1.0f, 0.0f },
+            { "lowResoTrimDb 100", lowResoTrimDb, 100.0f, -2.0f, 0.0f },
+            { "lowResoTrimDb negative", lowResoTrimDb, -5.0f, 0.0f, 0.0f },
+            { "lowResoTrimDb above", lowResoTrimDb, 250.0f, -2.0f, 0.0f },
+            { "lowDriveTrimDb 1", lowDriveTrimDb, 1.0f, -9.0f, 0.0f },
+            { "lowDriveTrimDb negative", lowDriveTrimDb, -1.0f, 0.0f, 0.0f },
+            { "hiDriveTrimDb 1", hiDriveTrimDb, 1.0f, -12.0f, 0.0f },
+            { "hiDriveTrimDb 0.5", hiDriveTrimDb, 0.5f, -6.0f, 0.0f },
+            { "hiDriveTrimDb negative", hiDriveTrimDb, -1.0f, 0.0f, 0.0f },
+            { "headroomPreGainDb 0", headroomPreGainDb, 0.0f, 24.0f, 0.0f },
+            { "headroomPreGainDb 0.5", headroomPreGainDb, 0.5f, -12.0f, 0.0f },
+            { "headroomPreGainDb 1", headroomPreGainDb, 1.0f, -36.0f, 0.0f },
+            { "headroomPostGainDb 0", headroomPostGainDb, 0.0f, -24.0f, 0.0f },
+            { "headroomPostGainDb 0.5", headroomPostGainDb, 0.5f, 12.0f, 0.0f },
+            { "headroomPostGainDb 1", headroomPostGainDb, 1.0f, 36.0f, 0.0f },
+            { "hiWidthToQ 0", hiWidthToQ, 0.0f, 2.3f, 0.0f },
+            { "hiWidthToQ 50", hiWidthToQ, 50.0f, 2.3f - 1.593f, 0.0f },
+            { "hiWidthToQ 100", hiWidthToQ, 100.0f, 0.23f, 1.0e-6f },
+            { "hiWidthToQ below", hiWidthToQ, -10.0f, 2.3f, 0.0f },
+            { "lowResoToQ 0", lowResoToQ<Math>, 0.0f, 0.707f, 0.0f },
+            { "lowResoToQ 100", lowResoToQ<Math>, 100.0f, 7.07f, 2.0e-6f },
+            { "lowResoToQ 50", lowResoToQ<Math>, 50.0f, 0.707f * std::sqrt (10.0f), 2.0e-6f },
+            { "driveToBandQ -1", driveToBandQ, -1.0f, 0.4f, 0.0f },
+            { "driveToBandQ 12", driveToBandQ, 12.0f, 0.4f, 0.0f },
+            { "driveToBandQ 18", driveToBandQ, 18.0f, 0.7f, 1.0e-7f },
+            { "driveToBandQ 24", driveToBandQ, 24.0f, 1.0f, 0.0f },
+            { "driveToBandQ 60", driveToBandQ, 60.0f, 1.0f, 0.0f },
+        };
+    }
+
+    template <typename Math>
+    void checkCurves()
+    {
+        for (const auto& p : curvePoints<Math>())
+        {
+            SCOPED_TRACE (p.name);
+            const auto got = p.curve (p.argument);
+
+            if (p.tolerance == 0.0f)
+                EXPECT_EQ (got, p.expected);
+            else
+                EXPECT_NEAR (got, p.expected, p.tolerance);
+        }
+
+        EXPECT_EQ (gritDriveDb<Math> (1.0f, 1.0f), 22.0f);
+        EXPECT_EQ (gritDriveDb<Math> (0.5f, 1.0f), 9.0f);
+        EXPECT_EQ (gritDriveDb<Math> (1.0f, 4.0f), 88.0f);
+        EXPECT_EQ (gritDriveDb<Math> (0.25f, 2.0f), 9.0f);
+        EXPECT_EQ (gritDriveDb<Math> (2.0f, 9.0f), 88.0f);  // both arguments clamped
+        EXPECT_EQ (gritDriveDb<Math> (-1.0f, 1.0f), 0.0f);
+
+        EXPECT_EQ (decibelsToGain<Math> (0.0f), 1.0f);
+        EXPECT_NEAR (decibelsToGain<Math> (6.0f), 1.9952623f, 2.0e-7f);
+        EXPECT_NEAR (decibelsToGain<Math> (-40.0f), 0.01f, 1.0e-9f);
+        EXPECT_NEAR (decibelsToGain<Math> (-99.9f), 1.0116e-5f, 1.0e-9f);
+        EXPECT_EQ (decibelsToGain<Math> (-100.0f), 0.0f);   // exactly 0, not 1e-5
+        EXPECT_EQ (decibelsToGain<Math> (-120.0f), 0.0f);
+        EXPECT_EQ (decibelsToGain<Math> (-std::numeric_limits<float>::infinity()), 0.0f);
+    }
+}
+
+TEST (MappingCurves, GoldenValuesWithTheLibraryFunctions)
+{
+    checkCurves<ExactMath>();
+}
+
+TEST (MappingCurves, GoldenValuesWithTheFastFunctions)
+{
+    checkCurves<FastMath>();
+}
+
+TEST (MappingCurves, HeadroomCurvesAreExactNegatives)
+{
+    for (float x = -0.5f; x <= 1.5f; x += 0.001f)
+        ASSERT_EQ (headroomPreGainDb (x), -headroomPostGainDb (x)) << x;
+}
+
+TEST (MappingCurves, GritFrequencyWeight)
+{
+    struct Case { float f, limit, upper, expected; };
+    const Case cases[] = {
+        { 50.0f, 180.0f, 240.0f, 1.0f },
+        { 180.0f, 180.0f, 240.0f, 1.0f },
+        { 210.0f, 180.0f, 240.0f, 0.5f },   // falls linearly to 0 at 240 (1.5 x 180 capped)
+        { 240.0f, 180.0f, 240.0f, 0.0f },
+        { 300.0f, 180.0f, 240.0f, 0.0f },   // frequency clamped to the upper bound
+        { 100.0f, 240.0f, 240.0f, 1.0f },   // LIMIT at the bound: always 1
+        { 240.0f, 500.0f, 240.0f, 1.0f },
+        { 15.0f, 10.0f, 240.0f, 0.0f },     // top = 1.5 x 10
+        { 10.5f, 10.0f, 240.0f, 0.9f },
+        { 30.0f, 20.0f, 25.0f, 0.0f },      // top capped at the upper bound
+        { 5.0f, 2.0f, 240.0f, 1.0f },       // both clamped to 10
+        { 120.0f, 100.0f, 240.0f, 0.6f },   // top = 150
+    };
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (gritFrequencyWeight (c.f, c.limit, c.upper), c.expected, 1.0e-6f)
+            << c.f << " Hz, limit " << c.limit;
+}
+
+TEST (MappingCurves, NaNPassesTheClampSoParametersMustBeFiniteFirst)
+{
+    // The reason processing keeps each parameter's last finite value.
+    EXPECT_TRUE (std::isnan (clampBelowThenAbove (std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f)));
+}
+
+TEST (FastMath, StaysWithinAnUlpOrTwoOfTheLibrary)
+{
+    std::mt19937 random (7);
+    const auto ulps = [] (float a, float b)
+    {
+        const auto scale = std::max (std::abs (a), std::abs (b));
+        return scale == 0.0f ? 0.0f : std::abs (a - b) / (scale * std::numeric_limits<float>::epsilon());
+    };
+
+    std::uniform_real_distribution<float> tanhArgument (-12.0f, 12.0f), smallArgument (-1.0e-3f, 1.0e-3f),
+        decibels (-99.0f, 90.0f), base (1.0e-6f, 1.0f), largeBase (1.0f, 1000.0f);
+
+    float worstTanh = 0.0f, worstExp10 = 0.0f, worstPow = 0.0f;
+
+    for (int i = 0; i < 200000; ++i)
+    {
+        for (auto x : { tanhArgument (random), smallArgument (random) })
+            worstTanh = std::max (worstTanh, ulps (FastMath::tanh (x), std::tanh (x)));
+
+        const auto d = decibels (random) * 0.05f;
+        worstExp10 = std::max (worstExp10, ulps (FastMath::exp10 (d), std::pow (10.0f, d)));
+
+        for (auto b : { base (random), largeBase (random) })
+            for (auto y : { 1.1f, 1.2f, 0.5f })
+                worstPow = std::max (worstPow, ulps (FastMath::pow (b, y), std::pow (b, y)));
+    }
+
+    EXPECT_LE (worstTanh, 2.0f);
+    EXPECT_LE (worstExp10, 3.0f);
+    EXPECT_LE (worstPow, 3.0f);
+
+    EXPECT_EQ (FastMath::tanh (0.0f), 0.0f);
+    EXPECT_EQ (FastMath::tanh (20.0f), 1.0f);
+    EXPECT_EQ (FastMath::tanh (-20.0f), -1.0f);
+    EXPECT_EQ (FastMath::pow (0.0f, 1.2f), 0.0f);
+    EXPECT_EQ (FastMath::pow (1.0f, 1.2f), 1.0f);
+}
+
+TEST (FastMath, RunsGiveTheSameValuesAsOneAtATime)
+{
+    std::mt19937 random (11);
+    std::uniform_real_distribution<float> decibels (-120.0f, 90.0f), base (1.0e-7f, 1.0f);
+
+    float dB[37], gains[37], bases[37], powers[37];
+    for (int i = 0; i < 37; ++i)
+    {
+        dB[i] = decibels (random);
+        bases[i] = base (random);
+    }
+    dB[3] = -100.0f;
+
+    FastMath::decibelsToGains (dB, gains, 37);
+    FastMath::pows (bases, 1.2f, powers, 37);
+
+    for (int i = 0; i < 37; ++i)
+    {
+        EXPECT_EQ (gains[i], decibelsToGain<FastMath> (dB[i])) << dB[i];
+        EXPECT_EQ (powers[i], FastMath::pow (bases[i], 1.2f)) << bases[i];
+    }
+
+    EXPECT_EQ (gains[3], 0.0f);
+}
