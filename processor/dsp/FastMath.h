@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 
 #include <initializer_list>
@@ -78,13 +79,13 @@ struct FastMath
 
     /** exp2 of N pairs in place, their operations interleaved so that their
         long dependency chains overlap. */
-    template <int N>
+    template <size_t N>
     static void exp2 (__m128d* t) noexcept
     {
         const auto shift = _mm_set1_pd (6755399441055744.0);
         __m128d shifted[N], u[N], p[N];
 
-        for (int i = 0; i < N; ++i)
+        for (size_t i = 0; i < N; ++i)
         {
             t[i] = _mm_min_pd (_mm_max_pd (t[i], _mm_set1_pd (-1000.0)), _mm_set1_pd (1000.0)); // NaN gives -1000
             shifted[i] = _mm_add_pd (t[i], shift);
@@ -93,11 +94,11 @@ struct FastMath
         }
 
         for (const double c : { 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 })
-            for (int i = 0; i < N; ++i)
+            for (size_t i = 0; i < N; ++i)
                 p[i] = _mm_add_pd (_mm_mul_pd (p[i], u[i]), _mm_set1_pd (c));
 
         // shifted holds k in its low mantissa bits: (k + 1023) << 52 is 2^k.
-        for (int i = 0; i < N; ++i)
+        for (size_t i = 0; i < N; ++i)
         {
             const auto scaleBits = _mm_slli_epi64 (_mm_add_epi64 (_mm_castpd_si128 (shifted[i]), _mm_set1_epi64x (1023)), 52);
             t[i] = _mm_mul_pd (p[i], _mm_castsi128_pd (scaleBits));

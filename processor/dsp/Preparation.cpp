@@ -187,11 +187,11 @@ void PikFOLDAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 }
 
 void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
-                                                      float resoPeakDb, float hiFrequency, float hiQ, float tuningLimit,
-                                                      float tuningHpRatio, float tuningLpRatio) noexcept
+                                                      float resoPeakDb, float hiFrequency, float hiQ, float limit,
+                                                      float hpRatio, float lpRatio) noexcept
 {
     const CoefficientInputs inputs { sampleRate, lowFrequency, lowDriveDb, resoQ, resoPeakDb,
-                                     hiFrequency, hiQ, tuningLimit, tuningHpRatio, tuningLpRatio };
+                                     hiFrequency, hiQ, limit, hpRatio, lpRatio };
 
     if (! coefficientInputsChanged (coefficientInputsLast, inputs))
         return;

@@ -191,7 +191,7 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
 
     // Block-start snapshot.
     Glide preGain (preGainDbSmoother), postGain (postGainDbSmoother), resoTrim (resoTrimDbSmoother),
-          resoQ (resoQSmoother), resoPeak (resoPeakDbSmoother),
+          resoQ (resoQSmoother), resoPeakDb (resoPeakDbSmoother),
           lowDrive (lowDriveDbSmoother), lowTrim (lowTrimDbSmoother), lowMix (lowMixSmoother),
           grit (gritSmoother), tDrive (tuningDriveSmoother), tMix (tuningMixSmoother),
           tLimit (tuningLimitSmoother), tHp (tuningHpRatioSmoother), tLp (tuningLpRatioSmoother),
@@ -225,14 +225,14 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
         }
     }
 
-    const bool coefficientsMove = lowFrequency.ramping || lowDrive.ramping || resoQ.ramping || resoPeak.ramping
+    const bool coefficientsMove = lowFrequency.ramping || lowDrive.ramping || resoQ.ramping || resoPeakDb.ramping
                                || hiFrequency.ramping || hiQ.ramping || tLimit.ramping || tHp.ramping || tLp.ramping;
 
     if (! coefficientsMove)
-        updateFilterCoefficients (fs, lowFrequency.value, lowDrive.value, resoQ.value, resoPeak.value,
+        updateFilterCoefficients (fs, lowFrequency.value, lowDrive.value, resoQ.value, resoPeakDb.value,
                                   hiFrequency.value, hiQ.value, tLimit.value, tHp.value, tLp.value);
 
-    Glide* const glides[] { &preGain, &postGain, &resoTrim, &resoQ, &resoPeak, &lowDrive, &lowTrim, &lowMix,
+    Glide* const glides[] { &preGain, &postGain, &resoTrim, &resoQ, &resoPeakDb, &lowDrive, &lowTrim, &lowMix,
                             &grit, &tDrive, &tMix, &tLimit, &tHp, &tLp, &tBias, &hiFrequency, &hiQ,
                             &hiDrive, &hiTrim, &hiMix, &lowFrequency, &trafo };
 
@@ -412,7 +412,7 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
 
             if (coefficientsMove)
             {
-                updateFilterCoefficients (fs, lowFrequency.at (0), lowDrive.at (0), resoQ.at (0), resoPeak.at (0),
+                updateFilterCoefficients (fs, lowFrequency.at (0), lowDrive.at (0), resoQ.at (0), resoPeakDb.at (0),
                                           hiFrequency.at (0), hiQ.at (0), tLimit.at (0), tHp.at (0), tLp.at (0));
                 filterBank.loadCoefficients();
             }

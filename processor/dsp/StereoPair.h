@@ -58,12 +58,12 @@ namespace detail
 {
     /** FastMath::tanh of N pairs of doubles in place: the same operations in
         the same order as the scalar function, so the same results. */
-    template <int N>
+    template <size_t N>
     inline void fastTanh (__m128d* d) noexcept
     {
         __m128d e[N];
 
-        for (int i = 0; i < N; ++i)
+        for (size_t i = 0; i < N; ++i)
         {
             const auto clamped = _mm_min_pd (_mm_max_pd (d[i], _mm_set1_pd (-10.0)), _mm_set1_pd (10.0));
             e[i] = _mm_mul_pd (clamped, _mm_set1_pd (2.8853900817779268147)); // 2x log2(e)
@@ -72,7 +72,7 @@ namespace detail
         FastMath::exp2<N> (e); // e^(2x)
 
         const auto one = _mm_set1_pd (1.0);
-        for (int i = 0; i < N; ++i)
+        for (size_t i = 0; i < N; ++i)
             d[i] = _mm_div_pd (_mm_sub_pd (e[i], one), _mm_add_pd (e[i], one));
     }
 }
