@@ -40,11 +40,11 @@ struct ExactMath
 
     tanh is evaluated in double precision through one polynomial exponential
     and rounded once, so it is nearly always the correctly rounded result.
-    exp10 and pow, which give the gains and curve powers, reduce their
-    argument in double precision and evaluate the remaining 2^f (|f| <= 1/2)
-    in single precision: within two ulps of the exact value. Each has a
-    vector form that does the same operations lane by lane, so scalar and
-    vector results are identical. */
+    exp10 (the gains) reduces its argument with a split constant and works in
+    single precision; pow (the curve powers) takes the mantissa's logarithm in
+    single precision, the rest of the reduction in double precision. Both stay
+    within two ulps of the library. Each has a vector form that does the same
+    operations lane by lane, so scalar and vector results are identical. */
 struct FastMath
 {
     //==============================================================================
@@ -237,16 +237,39 @@ struct FastMath
         high = _mm_add_pd (_mm_cvtps_pd (_mm_movehl_ps (e, e)), _mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (lnM, lnM)), log2e));
     }
 
-    /** 10^x (for gains: x = dB / 20). */
+    // 10^x for the gains (x = dB / 20), in single precision throughout:
+    // 10^x = 2^k 10^r with k = round(x log2(10)) and r = x - k log10(2), the
+    // product k log10(2) split in two parts (the first exact for any k here)
+    // so that r keeps its precision; 10^r = e^(r ln(10)) by expSmall.
+
+    static constexpr float log2Of10 = 3.32192802f;
+    static constexpr float log10Of2High = 0.301025391f;   // 12 significant bits: k times it is exact
+    static constexpr float log10Of2Low = 4.60503907e-06f;  // log10(2) - log10Of2High
+    static constexpr float ln10 = 2.30258512f;
+
     static float exp10 (float x) noexcept
     {
-        return exp2Single ((double) x * 3.3219280948873623479);
+        x = x > -37.0f ? (x < 38.0f ? x : 38.0f) : -37.0f; // NaN gives -37
+        const auto k = (int) std::lrint (x * log2Of10);
+        const auto kf = (float) k;
+        const auto r = (x - kf * log10Of2High) - kf * log10Of2Low;
+
+        const auto scaleBits = (uint32_t) (k + 127) << 23;
+        float scale;
+        std::memcpy (&scale, &scaleBits, sizeof (scale));
+        return expSmall (r * ln10) * scale;
     }
 
     static __m128 exp10 (__m128 x) noexcept
     {
-        const auto scale = _mm_set1_pd (3.3219280948873623479);
-        return exp2Single (_mm_mul_pd (_mm_cvtps_pd (x), scale), _mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (x, x)), scale));
+        x = _mm_min_ps (_mm_max_ps (x, _mm_set1_ps (-37.0f)), _mm_set1_ps (38.0f));
+        const auto k = _mm_cvtps_epi32 (_mm_mul_ps (x, _mm_set1_ps (log2Of10))); // nearest, ties to even
+        const auto kf = _mm_cvtepi32_ps (k);
+        const auto r = _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (kf, _mm_set1_ps (log10Of2High))),
+                                   _mm_mul_ps (kf, _mm_set1_ps (log10Of2Low)));
+
+        const auto scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23));
+        return _mm_mul_ps (expSmall (_mm_mul_ps (r, _mm_set1_ps (ln10))), scale);
     }
 
     static float pow (float x, float y) noexcept
