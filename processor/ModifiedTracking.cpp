@@ -10,13 +10,16 @@
 
 namespace
 {
-    // The deadline lies within the pause window ahead of now. Compared as a
-    // distance, so neither the counter's wrap after 49.7 days nor a deadline
-    // left over from long ago can make a pause last longer than the window.
+    // A running deadline lies a little ahead of now: never more than one pause
+    // (plus the clock skew between two threads that read the counter). Compared
+    // as a distance, so neither the counter's wrap after 49.7 days nor a
+    // deadline left over from long ago can pause tracking for longer than that.
+    constexpr uint32_t deadlineHorizonMs = 1000;
+
     bool deadlineIsAhead (uint32_t deadline, uint32_t now) noexcept
     {
         const auto remaining = deadline - now;
-        return remaining != 0 && remaining <= PikFOLDAudioProcessor::dirtyTrackingPauseMs;
+        return remaining != 0 && remaining <= deadlineHorizonMs;
     }
 }
 

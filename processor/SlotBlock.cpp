@@ -87,10 +87,13 @@ std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, size_t size)
 
     const auto declared = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
 
-    if (declared == 0 || declared > (juce::uint32) std::numeric_limits<int>::max())
+    // The framework's reader takes whatever part of the text is there, and its
+    // parser accepts a document cut off inside a closing tag: data shorter
+    // than the length its header declares is refused as truncated.
+    if (declared == 0 || declared > (juce::uint32) std::numeric_limits<int>::max() || size - 8 < declared)
         return {};
 
-    auto length = juce::jmin (size - 8, (size_t) declared);
+    auto length = (size_t) declared;
     const auto* text = static_cast<const char*> (data) + 8;
 
     if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, length)))

@@ -37,8 +37,9 @@ void fillDefaultParamValues (juce::ValueTree& tree, const juce::AudioProcessorVa
 bool stateTreeToBinary (const juce::ValueTree& tree, juce::MemoryBlock& block);
 
 /** Reads binary XML as the framework writes it, refusing what could make the
-    reader misbehave: a short or foreign header, a text that is not valid
-    UTF-8, and anything parseDocumentText refuses. */
+    reader misbehave: a short or foreign header, data shorter than the text
+    length the header declares (truncated), a text that is not valid UTF-8,
+    and anything parseDocumentText refuses. */
 std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, size_t size);
 std::unique_ptr<juce::XmlElement> xmlFromBinary (const juce::MemoryBlock& block);
 
