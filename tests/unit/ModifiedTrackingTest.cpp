@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
 
 using namespace statetest;
 
@@ -317,4 +318,39 @@ TEST (ModifiedTracking, ParameterChangedAllocatesNothingAndTakesNoLock)
         processor.processBlock (buffer, midi);
         EXPECT_TRUE (check.counts().clean()) << check.counts().allocations << " allocations, " << check.counts().locks << " locks";
     }
+}
+
+TEST (ModifiedTracking, DestructionWaitsForATickAlreadyRunning)
+{
+    // The host destroys the instance on its own thread while the message
+    // thread is inside the poller's tick (held up here on the state lock).
+    auto* processor = new PikFOLDAudioProcessor();
+    setReal (*processor, "pik", 30.0f); // a recomputation is due
+
+    std::atomic<bool> lockHeld { false }, destroyed { false }, destroyedDuringTick { false };
+
+    std::thread holder ([&]
+    {
+        const juce::ScopedLock sl (processor->stateLock);
+        lockHeld = true;
+        juce::Thread::sleep (300);
+        destroyedDuringTick = destroyed.load();
+    });
+
+    while (! lockHeld.load())
+        juce::Thread::yield();
+
+    std::thread host ([&]
+    {
+        juce::Thread::sleep (100); // the tick below is waiting for the lock by now
+        delete processor;
+        destroyed = true;
+    });
+
+    processor->messagePoller.timerCallback(); // the tick: recomputes under the state lock
+
+    holder.join();
+    host.join();
+    EXPECT_FALSE (destroyedDuringTick.load());
+    EXPECT_TRUE (destroyed.load());
 }
