@@ -8,7 +8,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <vector>
 
 /** The plug-in's audio processor: one per plug-in instance.
 
@@ -171,6 +170,13 @@ public:
     /** The slot's 17 baseline values, nine decimals each, comma-separated. */
     juce::String formatBaselineList (int slot) const;
 
+private:
+    uint32_t nowMs() const noexcept { return millisecondClock.load (std::memory_order_relaxed)(); }
+    bool matchesBaselineAt (size_t trackedIndex, float value, float baselineValue) const noexcept;
+    void replaceLiveState (const juce::ValueTree& tree);
+
+public:
+
     //==============================================================================
     // Members, in construction order. Public: the product editor reads several
     // of them directly on the message thread.
@@ -199,6 +205,8 @@ public:
     std::array<juce::String, pikfold::numTrackedParameters> trackedParameterIds;
     std::array<juce::RangedAudioParameter*, pikfold::numTrackedParameters> trackedParameters {};
     std::atomic<uint32_t> suppressUntilMs { 0 };
+    /** The clock of suppressUntilMs: juce::Time::getMillisecondCounter (tests put their own here). */
+    std::atomic<juce::uint32 (*)() noexcept> millisecondClock { &juce::Time::getMillisecondCounter };
     std::atomic<bool> notifyPending { false };
     juce::CriticalSection presetNameLock;
 
@@ -221,15 +229,6 @@ public:
 
     // DSP state, third part: mapping caches.
 
-    /** The millisecond clock of the modified-tracking pause
-        (juce::Time::getMillisecondCounter; tests put their own here). */
-    using MillisecondClock = juce::uint32 (*)() noexcept;
-    std::atomic<MillisecondClock> millisecondClock { &juce::Time::getMillisecondCounter };
-
 private:
-    uint32_t nowMs() const noexcept { return millisecondClock.load (std::memory_order_relaxed)(); }
-    bool matchesBaselineAt (size_t trackedIndex, float value, float baselineValue) const noexcept;
-    void replaceLiveState (const juce::ValueTree& tree);
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PikFOLDAudioProcessor)
 };
