@@ -358,6 +358,22 @@ TEST (StateChunk, DamagedChunksRestoreWhatIsUsableOrNothing)
               EXPECT_TRUE (q.isBassResoPostDrive());
               EXPECT_EQ (real (q, "bypassOn"), 0.0f) << "the live bypass stays";
           } },
+        { "flags garbled", [&] (auto& d)
+          {
+              d.setAttribute ("isStateA", "maybe");
+              d.setAttribute ("uiShortcutsEnabled", "yes");
+              d.setAttribute ("bassResoPostDrive", "on");
+              d.setAttribute ("globalBypassOn", "2");
+              ui (d)->setAttribute ("hasBaselineB", "x");
+          },
+          Outcome::restored, [&] (auto& q, auto&)
+          {
+              EXPECT_EQ (q.getLiveSlotIndex(), 1) << "not a true value: slot B";
+              EXPECT_EQ (q.uiShortcutsFlags.load(), 0) << "not a number: 0";
+              EXPECT_FALSE (q.isBassResoPostDrive());
+              EXPECT_EQ (real (q, "bypassOn"), 0.0f);
+              ownBaseline (q, 1);
+          } },
         { "text between the slots", [&] (auto& d) { d.insertChildElement (juce::XmlElement::createTextElement ("noise"), 1); },
           Outcome::restored, [&] (auto& q, auto& src) { EXPECT_TRUE (Observed (q).sameAs (src)); } },
     };
