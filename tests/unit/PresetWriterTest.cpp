@@ -2,6 +2,8 @@
 
 #include "processor/ParameterDocument.h"
 
+#include <unistd.h>
+
 using namespace presettest;
 
 namespace
@@ -188,4 +190,19 @@ TEST (PresetWriter, OnlyUserPresetFilesAreDeleted)
     EXPECT_TRUE (root.getChildFile ("Loose.wex").existsAsFile());
     EXPECT_TRUE (root.getChildFile ("User/Folder.wex").isDirectory());
     EXPECT_FALSE (root.getChildFile ("User/Gone.wex").exists());
+}
+
+TEST (PresetWriter, ARealReadOnlyFileIsRefused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "every permission check passes for root; the hooked tests cover this path";
+
+    PikFOLDAudioProcessor processor;
+    const auto target = presetsRoot().getChildFile ("User/Locked.wex");
+    writeText (target, "locked");
+    ASSERT_TRUE (target.setReadOnly (true));
+
+    EXPECT_EQ (processor.presetManager->writePresetFile (target).code, 3);
+    EXPECT_EQ (target.loadFileAsString(), "locked");
+    target.setReadOnly (false);
 }

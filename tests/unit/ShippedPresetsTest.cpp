@@ -119,7 +119,7 @@ TEST (ShippedPresets, ACleanProfileGetsEveryPresetAndASortedRecord)
     // A second run writes nothing at all.
     const MoveCounter counter;
     const auto report = installShippedPresets (presetsRoot(), getShippedPresets());
-    EXPECT_EQ (counter.targets, juce::StringArray { ".wexLAB-shipped-presets-v1.txt" });   // only the record
+    EXPECT_EQ (counter.targets, juce::StringArray());
     EXPECT_EQ (report.missingCount + report.failureCount + report.deleteFailureCount, 0);
     EXPECT_TRUE (report.recordWritten);
 }
