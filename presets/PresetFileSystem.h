@@ -56,11 +56,6 @@ inline constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
     longer than `maxBytes`. */
 bool readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 
-/** Parses preset text. Refuses (null) malformed text, any DOCTYPE or entity
-    declaration, and elements nested deeper than a preset ever is, before the
-    parser sees them. */
-std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text);
-
 /** True when `file` lies below `folder` (at any depth) once both paths are
     resolved: symbolic links are followed as far as the paths exist and "."
     and ".." are taken out, so a link cannot lead out of the folder. */

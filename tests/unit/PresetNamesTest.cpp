@@ -40,7 +40,7 @@ TEST (PresetNames, SanitisedNames)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE ("'" + c.typed.toStdString() + "'");
+        SCOPED_TRACE (c.typed.quoted().toStdString());
         EXPECT_EQ (sanitisePresetName (c.typed), c.expected);
     }
 
