@@ -1,7 +1,10 @@
 #include "PresetFileSystem.h"
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace pikfold::presetfs
 {
@@ -18,15 +21,19 @@ namespace
     }
 
     /** A fresh hidden name beside the target that does not end in the preset
-        extension, so no preset scan lists it while it exists. */
+        extension, so no preset scan lists it while it exists. Unique per
+        process (process id) and per write within it (a counter), so two
+        instances writing the same target at once never share a file. */
     juce::File temporaryFileFor (const juce::File& target)
     {
+        static std::atomic<juce::uint32> counter { 0 };
         const auto folder = target.getParentDirectory();
 
         for (;;)
         {
-            const auto random = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
-            const auto candidate = folder.getChildFile ("." + target.getFileName() + "." + random + ".tmp");
+            const auto unique = juce::String::toHexString ((juce::int64) getpid()) + "-"
+                              + juce::String::toHexString ((juce::int64) counter.fetch_add (1));
+            const auto candidate = folder.getChildFile ("." + target.getFileName() + "." + unique + ".tmp");
 
             if (! candidate.exists())
                 return candidate;

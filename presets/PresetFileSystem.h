@@ -41,8 +41,8 @@ enum class WriteOutcome
     missingAfterMove    // after the move the target is missing or of another size
 };
 
-/** Writes through a hidden temporary file beside the target (".<name>.<hex>.tmp",
-    never taken for a preset) and moves it over the target. The target is never
+/** Writes through a hidden temporary file beside the target
+    (".<name>.<process>-<count>.tmp", never taken for a preset) and moves it over the target. The target is never
     truncated before the new content is complete, and the temporary file is
     gone when this returns, whatever the outcome. `writeContent` writes the
     content and returns false when it could not. */

@@ -73,7 +73,7 @@ TEST (PresetResolver, ResolvesNamesAndIdsInsideThePresetsFolder)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE ("'" + c.text.toStdString() + "'");
+        SCOPED_TRACE (c.text.quoted().toStdString());
         const auto file = manager.resolvePresetFile (c.text);
 
         if (c.expected.isEmpty())
@@ -111,7 +111,7 @@ TEST (PresetResolver, IdToFileTakesOnlyFactoryAndUserIds)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE ("'" + c.id.toStdString() + "'");
+        SCOPED_TRACE (c.id.quoted().toStdString());
         const auto file = manager.presetIdToFile (c.id);
 
         if (c.expected.isEmpty())
