@@ -1,7 +1,10 @@
 #include "PresetFileSystem.h"
 
+#include <atomic>
 #include <filesystem>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace pikfold::presetfs
 {
@@ -18,15 +21,19 @@ namespace
     }
 
     /** A fresh hidden name beside the target that does not end in the preset
-        extension, so no preset scan lists it while it exists. */
+        extension, so no preset scan lists it while it exists. Unique per
+        process (process id) and per write within it (a counter), so two
+        instances writing the same target at once never share a file. */
     juce::File temporaryFileFor (const juce::File& target)
     {
+        static std::atomic<juce::uint32> counter { 0 };
         const auto folder = target.getParentDirectory();
 
         for (;;)
         {
-            const auto random = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
-            const auto candidate = folder.getChildFile ("." + target.getFileName() + "." + random + ".tmp");
+            const auto unique = juce::String::toHexString ((juce::int64) getpid()) + "-"
+                              + juce::String::toHexString ((juce::int64) counter.fetch_add (1));
+            const auto candidate = folder.getChildFile ("." + target.getFileName() + "." + unique + ".tmp");
 
             if (! candidate.exists())
                 return candidate;
@@ -47,78 +54,6 @@ namespace
         auto path = std::filesystem::weakly_canonical (std::filesystem::path (file.getFullPathName().toStdString()), error);
         ok = ! error && path.is_absolute();
         return path;
-    }
-
-    /** Deepest element nesting of the text, or -1 once it passes `limit`.
-        Comments, CDATA sections, processing instructions and quoted attribute
-        values are skipped; anything malformed is left to the parser. */
-    int nestingDepth (const juce::String& text, int limit)
-    {
-        auto p = text.getCharPointer();
-        int depth = 0, deepest = 0;
-
-        auto skipPast = [&p] (const char* terminator)
-        {
-            const auto length = (int) std::strlen (terminator);
-
-            while (! p.isEmpty() && p.compareUpTo (juce::CharPointer_ASCII (terminator), length) != 0)
-                ++p;
-
-            if (! p.isEmpty())
-                p += length;
-        };
-
-        while (! p.isEmpty())
-        {
-            if (*p != '<')
-            {
-                ++p;
-                continue;
-            }
-
-            if (p.compareUpTo (juce::CharPointer_ASCII ("<!--"), 4) == 0)         { skipPast ("-->"); continue; }
-            if (p.compareUpTo (juce::CharPointer_ASCII ("<![CDATA["), 9) == 0)    { skipPast ("]]>"); continue; }
-            if (p.compareUpTo (juce::CharPointer_ASCII ("<?"), 2) == 0)           { skipPast ("?>"); continue; }
-
-            const bool closing = p[1] == '/';
-            juce::juce_wchar previous = 0;
-            juce::juce_wchar quote = 0;
-            ++p;
-
-            while (! p.isEmpty())
-            {
-                const auto c = *p;
-                ++p;
-
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                {
-                    quote = c;
-                }
-                else if (c == '>')
-                {
-                    break;
-                }
-
-                previous = c;
-            }
-
-            if (closing)
-                depth = juce::jmax (0, depth - 1);
-            else if (previous != '/')
-                deepest = juce::jmax (deepest, ++depth);
-            else
-                deepest = juce::jmax (deepest, depth + 1);
-
-            if (deepest > limit)
-                return -1;
-        }
-
-        return deepest;
     }
 }
 
@@ -194,20 +129,6 @@ bool readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& t
 
     text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
     return true;
-}
-
-std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text)
-{
-    // A preset is root, STATE, state element and PARAM at the deepest.
-    constexpr int deepestAccepted = 8;
-
-    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-        return {};
-
-    if (nestingDepth (text, deepestAccepted) < 0)
-        return {};
-
-    return juce::parseXML (text);
 }
 
 bool isInsideFolder (const juce::File& file, const juce::File& folder)

@@ -41,8 +41,8 @@ enum class WriteOutcome
     missingAfterMove    // after the move the target is missing or of another size
 };
 
-/** Writes through a hidden temporary file beside the target (".<name>.<hex>.tmp",
-    never taken for a preset) and moves it over the target. The target is never
+/** Writes through a hidden temporary file beside the target
+    (".<name>.<process>-<count>.tmp", never taken for a preset) and moves it over the target. The target is never
     truncated before the new content is complete, and the temporary file is
     gone when this returns, whatever the outcome. `writeContent` writes the
     content and returns false when it could not. */
@@ -55,11 +55,6 @@ inline constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
 /** Reads a whole file as UTF-8 text; false when it is missing, unreadable or
     longer than `maxBytes`. */
 bool readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& text);
-
-/** Parses preset text. Refuses (null) malformed text, any DOCTYPE or entity
-    declaration, and elements nested deeper than a preset ever is, before the
-    parser sees them. */
-std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text);
 
 /** True when `file` lies below `folder` (at any depth) once both paths are
     resolved: symbolic links are followed as far as the paths exist and "."

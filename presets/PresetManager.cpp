@@ -155,7 +155,7 @@ bool PresetManager::loadPresetFile (const juce::File& file)
     if (! pikfold::presetfs::readTextFile (file, pikfold::presetfs::maxPresetFileBytes, text))
         return false;
 
-    const auto xml = pikfold::presetfs::parsePresetText (text);
+    const auto xml = pikfold::parseDocumentText (text);   // no DOCTYPE, bounded markup
 
     if (xml == nullptr || ! pikfold::checkStateXml (*xml, state, { "pikFOLDPreset" }))
         return false;

@@ -191,8 +191,10 @@ ShippedInstallReport installShippedPresets (const juce::File& presetsRoot,
             if (text.isNotEmpty())
                 text << "\n";
 
+            // An unchanged record is left alone: a run with nothing to do writes nothing.
             const auto* bytes = text.toRawUTF8();
-            report.recordWritten = writeBytesToFile (record, bytes, text.getNumBytesAsUTF8());
+            const auto numBytes = text.getNumBytesAsUTF8();
+            report.recordWritten = fileEqualsBytes (record, bytes, numBytes) || writeBytesToFile (record, bytes, numBytes);
 
             if (! report.recordWritten)
                 ++report.failureCount;

@@ -10,7 +10,7 @@
     a host's plug-in scan): each shipped preset whose file is missing or differs
     from the shipped bytes is written, files that an earlier version shipped and
     this one no longer does are deleted, and the record of what was installed is
-    rewritten. Problems surface only through shippedPresetsInstallFailed, which
+    rewritten when it changed. Problems surface only through shippedPresetsInstallFailed, which
     the preset call-out reads to show its warning.
 */
 namespace pikfold

@@ -81,6 +81,20 @@ namespace
 }
 
 //==============================================================================
+std::unique_ptr<juce::XmlElement> parseDocumentText (const juce::String& text)
+{
+    int markup = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p == '<' && ++markup > maxDocumentMarkup)
+            return {};
+
+    if (text.containsIgnoreCase ("<!DOCTYPE"))
+        return {};
+
+    return juce::parseXML (text);
+}
+
 bool parseStrictNumber (const juce::String& text, double& result)
 {
     const auto trimmed = text.trim();

@@ -19,6 +19,17 @@
 namespace pikfold
 {
 
+/** Parses XML text that comes from outside (a file, a host chunk, a pasted
+    block). Refuses, without parsing, text that declares a DOCTYPE (entity
+    definitions could expand without end or recurse) and text with more than
+    maxDocumentMarkup '<' characters (which bounds the element count and so
+    the parser's recursion depth). Null when refused or not well-formed. */
+std::unique_ptr<juce::XmlElement> parseDocumentText (const juce::String& text);
+
+/** Far more markup than any document of ours holds (a preset or a host
+    chunk has a few dozen elements). */
+inline constexpr int maxDocumentMarkup = 1024;
+
 /** Whole-text decimal number: optional sign, digits with an optional point,
     optional exponent, surrounding white space allowed. Hexadecimal, inf, nan,
     trailing text and numbers beyond double range are refused. On success

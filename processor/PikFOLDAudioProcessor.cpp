@@ -111,41 +111,9 @@ juce::AudioProcessorEditor* PikFOLDAudioProcessor::createEditor()
     return new PikFOLDAudioProcessorEditor (*this);
 }
 
-//==============================================================================
-void PikFOLDAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    const juce::ScopedLock sl (stateLock);
-
-    if (auto xml = valueTreeState.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void PikFOLDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    const juce::ScopedLock sl (stateLock);
-
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (valueTreeState.state.getType()))
-            valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
-}
-
-//==============================================================================
-void PikFOLDAudioProcessor::parameterChanged (const juce::String&, float)
-{
-    // Modified tracking comes here.
-}
-
-void PikFOLDAudioProcessor::postStateNotification() noexcept
-{
-    if (! notifyPending.exchange (true))
-        messagePoller.raise();
-}
-
-void PikFOLDAudioProcessor::handleAsyncUpdate()
-{
-    if (notifyPending.exchange (false))
-        sendChangeMessage();
-}
+// getStateInformation and setStateInformation: StateChunk.cpp.
+// parameterChanged, handleAsyncUpdate and postStateNotification: ModifiedTracking.cpp.
+// The A/B slot operations: AbSlots.cpp. Tuning values: TuningValues.cpp.
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
