@@ -1,8 +1,7 @@
 #include "toolkit/automation/AaxAutomationEditor.h"
 #include "toolkit/automation/AutomationKeyState.h"
 #include "processor/PikFOLDAudioProcessor.h"
-#include "support/MessagePump.h"
-#include "support/WindowMouse.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +17,8 @@ namespace
             knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
             knob.setRange (0.0, 1.0);
             knob.setValue (0.0);
+            // Ctrl must not switch the slider to velocity mode: a click jumps.
+            knob.setVelocityModeParameters (1.0, 1, 0.0, false);
             addAndMakeVisible (knob);
             attachParameter (knob, p.valueTreeState, pikfold::ParamId::outputGain);
             setSize (300, 100);
@@ -35,24 +36,21 @@ TEST (AaxShieldWindow, AutomationClickNeverReachesTheKnob)
     PikFOLDAudioProcessor processor;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
 
+    testsupport::TestWindow window (300, 100);
     KnobEditor editor (processor);
-    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    editor.setVisible (true);
-    ASSERT_NE (editor.getPeer(), nullptr);
-    ASSERT_TRUE (testsupport::pumpUntil ([&] { return editor.isShowing(); }));
+    window.addAndMakeVisible (editor);
+    ASSERT_TRUE (editor.isShowing());
 
-    testsupport::WindowMouse mouse (editor);
     ScopedFakeKeyState keys ({ true, true, false, true, false, false });
-    const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+    const auto ctrlLeft = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
 
-    mouse.click ({ 250, 30 }, ctrl);
+    window.click ({ 250, 30 }, ctrlLeft);
     EXPECT_EQ (editor.knob.getValue(), 0.0);
     EXPECT_EQ (editor.getControlParameterIndex (*editor.getShield()), (int) pikfold::kOutputGain);
 
-    // Without the Windows key the same click moves the knob.
+    // Without the Windows key the same click reaches the knob.
     keys.set ({ true, false, false, true, false, false });
-    mouse.click ({ 250, 30 }, ctrl);
+    testsupport::pumpMessages (600);   // not a double-click with the first
+    window.click ({ 250, 30 }, ctrlLeft);
     EXPECT_GT (editor.knob.getValue(), 0.5);
-
-    editor.removeFromDesktop();
 }

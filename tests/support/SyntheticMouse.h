@@ -2,38 +2,27 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <optional>
-
 namespace testsupport
 {
 
-/** A mouse event for calling a component's mouse handlers directly (no window
-    needed). position and mouseDownPosition are in the component's coordinates. */
-inline juce::MouseEvent mouseEventFor (juce::Component& c, juce::Point<float> position,
-                                       juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier,
-                                       int numClicks = 1,
-                                       std::optional<juce::Point<float>> mouseDownPosition = std::nullopt)
+/** A mouse event for calling a component's mouse callbacks directly (no
+    window needed). Position in the component's own coordinates. */
+inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position,
+                                    juce::ModifierKeys mods = {}, int clicks = 1,
+                                    juce::Point<float> downPosition = { -1.0f, -1.0f })
 {
     const auto now = juce::Time::getCurrentTime();
+
+    if (downPosition.x < 0.0f)
+        downPosition = position;
+
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-                             juce::MouseInputSource::defaultPressure,
-                             juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation,
-                             juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY,
-                             &c, &c, now, mouseDownPosition.value_or (position), now,
-                             numClicks, false);
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &component, &component, now, downPosition, now, clicks, position != downPosition);
 }
 
-inline juce::MouseWheelDetails wheel (float deltaY, bool reversed = false, bool smooth = false, float deltaX = 0.0f)
-{
-    juce::MouseWheelDetails w;
-    w.deltaX = deltaX;
-    w.deltaY = deltaY;
-    w.isReversed = reversed;
-    w.isSmooth = smooth;
-    w.isInertial = false;
-    return w;
-}
+inline const juce::ModifierKeys leftButton  { juce::ModifierKeys::leftButtonModifier };
+inline const juce::ModifierKeys rightButton { juce::ModifierKeys::rightButtonModifier };
+inline const juce::ModifierKeys shiftLeft   { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier };
 
 } // namespace testsupport

@@ -138,7 +138,7 @@ namespace
         auto* target = editor.getComponentAt (p);
 
         if (target != nullptr)
-            target->mouseDown (testsupport::mouseEventFor (*target, target->getLocalPoint (&editor, p).toFloat(), mods));
+            target->mouseDown (testsupport::mouseEvent (*target, target->getLocalPoint (&editor, p).toFloat(), mods));
 
         return target;
     }
@@ -250,14 +250,14 @@ TEST (AaxAutomationEditor, ClicksPassThroughWithoutTheExactModifierCombination)
     {
         SCOPED_TRACE (p.name);
         shield->parameterIndex = 99;
-        shield->mouseDown (testsupport::mouseEventFor (*shield, knob.toFloat(), p.mods));
+        shield->mouseDown (testsupport::mouseEvent (*shield, knob.toFloat(), p.mods));
         EXPECT_EQ (editor.getControlParameterIndex (*shield), p.index);
     }
 
     // Modifier released between hit test and press: nothing is remembered.
     keys.set ({});
     shield->parameterIndex = 0;
-    shield->mouseDown (testsupport::mouseEventFor (*shield, knob.toFloat(), leftWithCtrl));
+    shield->mouseDown (testsupport::mouseEvent (*shield, knob.toFloat(), leftWithCtrl));
     EXPECT_EQ (shield->parameterIndex, -1);
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/dialogs/ModalMessageLabel.h"
 #include "support/SyntheticMouse.h"
+#include "support/WheelEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ namespace
 
         void wheel (float deltaY, bool smooth = false)
         {
-            label.mouseWheelMove (testsupport::mouseEventFor (label, { 10.0f, 10.0f }, {}),
+            label.mouseWheelMove (testsupport::mouseEvent (label, { 10.0f, 10.0f }, {}),
                                   testsupport::wheel (deltaY, false, smooth));
         }
 

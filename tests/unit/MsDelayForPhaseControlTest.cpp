@@ -1,12 +1,13 @@
 #include "toolkit/widgets/MsDelayForPhaseControl.h"
 #include "toolkit/widgets/AnimationClock.h"
 #include "support/SyntheticMouse.h"
+#include "support/WheelEvent.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-using testsupport::mouseEventFor;
+using testsupport::mouseEvent;
 using testsupport::wheel;
 
 namespace
@@ -65,13 +66,13 @@ namespace
             parameter.connect (control);
         }
 
-        void press (float y, juce::ModifierKeys mods = left)  { control.mouseDown (mouseEventFor (control, { 30.0f, y }, mods)); }
-        void drag (float y, juce::ModifierKeys mods = left)   { control.mouseDrag (mouseEventFor (control, { 30.0f, y }, mods)); }
-        void release (float y)                                { control.mouseUp (mouseEventFor (control, { 30.0f, y }, {})); }
+        void press (float y, juce::ModifierKeys mods = left)  { control.mouseDown (mouseEvent (control, { 30.0f, y }, mods)); }
+        void drag (float y, juce::ModifierKeys mods = left)   { control.mouseDrag (mouseEvent (control, { 30.0f, y }, mods)); }
+        void release (float y)                                { control.mouseUp (mouseEvent (control, { 30.0f, y }, {})); }
 
         void notch (float deltaY = 0.25f, bool reversed = false, juce::ModifierKeys mods = {})
         {
-            control.mouseWheelMove (mouseEventFor (control, { 30.0f, 16.0f }, mods), wheel (deltaY, reversed));
+            control.mouseWheelMove (mouseEvent (control, { 30.0f, 16.0f }, mods), wheel (deltaY, reversed));
         }
 
         void tick (double ms = 16.0)
@@ -234,7 +235,7 @@ TEST (MsDelayForPhaseControl, AltClickAndDoubleClickResetToZero)
         if (c.doubleClick)
         {
             f.tick (50.0);                          // the control has seen the value
-            f.control.mouseDoubleClick (mouseEventFor (f.control, { 30.0f, 16.0f }, {}, 2));
+            f.control.mouseDoubleClick (mouseEvent (f.control, { 30.0f, 16.0f }, {}, 2));
         }
         else
         {
@@ -289,14 +290,14 @@ TEST (MsDelayForPhaseControl, WithoutCallbacksOnlyTheShownValueMoves)
     MsDelayForPhaseControl control;
     control.setSize (60, 32);
 
-    control.mouseDown (mouseEventFor (control, { 30.0f, 100.0f }));
-    control.mouseDrag (mouseEventFor (control, { 30.0f, 0.0f }));
-    control.mouseUp (mouseEventFor (control, { 30.0f, 0.0f }, {}));
+    control.mouseDown (mouseEvent (control, { 30.0f, 100.0f }, left));
+    control.mouseDrag (mouseEvent (control, { 30.0f, 0.0f }, left));
+    control.mouseUp (mouseEvent (control, { 30.0f, 0.0f }, {}));
     EXPECT_NEAR (control.getDelay(), 0.80f, 1e-5);
 
-    control.mouseWheelMove (mouseEventFor (control, { 30.0f, 16.0f }, {}), wheel (1.0f));
-    control.mouseDown (mouseEventFor (control, { 30.0f, 16.0f }, alt));
-    control.mouseDoubleClick (mouseEventFor (control, { 30.0f, 16.0f }, {}, 2));
+    control.mouseWheelMove (mouseEvent (control, { 30.0f, 16.0f }, {}), wheel (1.0f));
+    control.mouseDown (mouseEvent (control, { 30.0f, 16.0f }, alt));
+    control.mouseDoubleClick (mouseEvent (control, { 30.0f, 16.0f }, {}, 2));
     EXPECT_NEAR (control.getDelay(), 0.80f, 1e-5);
     EXPECT_FALSE (control.isWheelGestureOpen());
 }
@@ -316,9 +317,9 @@ TEST (MsDelayForPhaseControl, GestureOpenWhenTheControlGoesIsEnded)
             parameter.connect (control);
 
             if (wheelGesture)
-                control.mouseWheelMove (mouseEventFor (control, { 30.0f, 16.0f }, {}), wheel (1.0f));
+                control.mouseWheelMove (mouseEvent (control, { 30.0f, 16.0f }, {}), wheel (1.0f));
             else
-                control.mouseDown (mouseEventFor (control, { 30.0f, 16.0f }));
+                control.mouseDown (mouseEvent (control, { 30.0f, 16.0f }, left));
         }
 
         EXPECT_FALSE (parameter.inGesture);
@@ -330,13 +331,13 @@ TEST (MsDelayForPhaseControl, GestureOpenWhenTheControlGoesIsEnded)
 TEST (MsDelayForPhaseControl, HoverFadesWithSmoothstep)
 {
     Fixture f;
-    f.control.mouseEnter (mouseEventFor (f.control, { 1.0f, 1.0f }, {}));
+    f.control.mouseEnter (mouseEvent (f.control, { 1.0f, 1.0f }, {}));
     f.tick (125.0);
     EXPECT_NEAR (f.control.getHoverLevel(), 0.5f, 1e-6);
     f.tick (125.0);
     EXPECT_EQ (f.control.getHoverLevel(), 1.0f);
 
-    f.control.mouseExit (mouseEventFor (f.control, { 1.0f, 1.0f }, {}));
+    f.control.mouseExit (mouseEvent (f.control, { 1.0f, 1.0f }, {}));
     f.tick (50.0);
     EXPECT_NEAR (f.control.getHoverLevel(), 1.0f - 0.104f, 1e-6);  // smoothstep (0.2)
     f.tick (300.0);
