@@ -24,7 +24,8 @@ public:
                            juce::Slider&) override;
 
     /** Image-thumb sliders travel over their whole width (LookAndFeel_V2 would
-        inset them by up to 12 px on each side). */
+        inset them by up to 12 px on each side). The slider lays itself out when
+        resized, so set "linear_thumb_image" before the bounds. */
     juce::Slider::SliderLayout getSliderLayout (juce::Slider&) override;
 
     /** The image a "knob_type" value selects, or null. */

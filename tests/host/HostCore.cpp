@@ -1,0 +1,389 @@
+#include "HostCore.h"
+
+#include "processor/ParameterLayout.h"
+
+#include <cmath>
+
+namespace pikfoldhost
+{
+
+Loaded loadPlugin (const juce::File& bundle, double sampleRate, int blockSize)
+{
+    Loaded result;
+
+    if (! bundle.exists())
+    {
+        result.error = "no such plug-in bundle: " + bundle.getFullPathName();
+        return result;
+    }
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle.getFullPathName());
+
+    if (found.isEmpty())
+    {
+        result.error = "the host found no VST3 plug-in in " + bundle.getFullPathName();
+        return result;
+    }
+
+    result.description = *found.getFirst();
+    result.plugin = format.createInstanceFromDescription (result.description, sampleRate, blockSize, result.error);
+
+    if (result.plugin == nullptr && result.error.isEmpty())
+        result.error = "the host could not create an instance of " + result.description.name;
+
+    return result;
+}
+
+static juce::String layoutName (const juce::AudioChannelSet& set)
+{
+    if (set.isDisabled()) return "disabled";
+    if (set == juce::AudioChannelSet::mono()) return "mono";
+    if (set == juce::AudioChannelSet::stereo()) return "stereo";
+    return set.getDescription();
+}
+
+static bool supportsLayout (juce::AudioPluginInstance& plugin, const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (in);
+    layout.outputBuses.add (out);
+    return plugin.checkBusesLayoutSupported (layout);
+}
+
+juce::String describePlugin (juce::AudioPluginInstance& plugin, const juce::PluginDescription& d)
+{
+    juce::String s;
+    s << "Name: " << d.name << "\n"
+      << "Vendor: " << d.manufacturerName << "\n"
+      << "Version: " << d.version << "\n"
+      << "Format: " << d.pluginFormatName << "\n"
+      << "Category: " << d.category << "\n"
+      << "Instrument: " << (d.isInstrument ? "yes" : "no") << "\n"
+      << "MIDI in/out: " << (plugin.acceptsMidi() ? "yes" : "no") << "/" << (plugin.producesMidi() ? "yes" : "no") << "\n"
+      << "Tail: " << plugin.getTailLengthSeconds() << " s\n"
+      << "Latency: " << plugin.getLatencySamples() << " samples\n"
+      << "Programs: " << plugin.getNumPrograms() << "\n";
+
+    for (bool isInput : { true, false })
+        for (int i = 0; i < plugin.getBusCount (isInput); ++i)
+            if (auto* bus = plugin.getBus (isInput, i))
+                s << (isInput ? "Input bus: \"" : "Output bus: \"") << bus->getName() << "\" "
+                  << layoutName (bus->getDefaultLayout()) << "\n";
+
+    using Set = juce::AudioChannelSet;
+    s << "Layouts: mono->mono " << (supportsLayout (plugin, Set::mono(), Set::mono()) ? "yes" : "no")
+      << ", stereo->stereo " << (supportsLayout (plugin, Set::stereo(), Set::stereo()) ? "yes" : "no")
+      << ", mono->stereo " << (supportsLayout (plugin, Set::mono(), Set::stereo()) ? "yes" : "no")
+      << ", stereo->mono " << (supportsLayout (plugin, Set::stereo(), Set::mono()) ? "yes" : "no")
+      << ", quad->quad " << (supportsLayout (plugin, Set::quadraphonic(), Set::quadraphonic()) ? "yes" : "no") << "\n";
+
+    const auto& params = plugin.getParameters();
+    auto* bypass = plugin.getBypassParameter();
+    s << "Parameters: " << params.size() << "\n";
+
+    for (auto* p : params)
+    {
+        s << "  " << juce::String (p->getParameterIndex()).paddedLeft (' ', 2)
+          << "  " << p->getName (64).paddedRight (' ', 16)
+          << " label \"" << p->getLabel() << "\""
+          << "  default \"" << p->getText (p->getDefaultValue(), 64) << "\""
+          << "  current \"" << p->getCurrentValueAsText() << "\""
+          << (p == bypass ? "  (the wrapper's bypass)" : "") << "\n";
+    }
+
+    return s;
+}
+
+bool setChannelLayout (juce::AudioPluginInstance& plugin, int channels)
+{
+    const auto set = juce::AudioChannelSet::canonicalChannelSet (channels);
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    return plugin.setBusesLayout (layout);
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& idOrName)
+{
+    // The VST3 wrapper numbers a parameter by the hash of its id, top bit clear.
+    const auto vstId = (juce::uint32) idOrName.hashCode() & 0x7fffffffu;
+
+    for (auto* p : plugin.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+            if (hosted->getParameterID() == juce::String (vstId))
+                return p;
+
+    for (auto* p : plugin.getParameters())
+        if (p->getName (256).equalsIgnoreCase (idOrName))
+            return p;
+
+    return nullptr;
+}
+
+bool setParameterFromText (juce::AudioProcessorParameter& p, const juce::String& text)
+{
+    const float normalised = p.getValueForText (text.trim());
+
+    if (! std::isfinite (normalised))
+        return false;
+
+    p.beginChangeGesture();
+    p.setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, normalised));
+    p.endChangeGesture();
+    return true;
+}
+
+namespace
+{
+    // The plug-in's own parameter layout, built from its sources, so that a
+    // preset value stored in a parameter's own units can be normalised the way
+    // the plug-in does it.
+    struct LayoutReference : juce::AudioProcessor
+    {
+        LayoutReference() : state (*this, nullptr, "pikFOLDParams", pikfold::createParameterLayout()) {}
+
+        const juce::String getName() const override { return "layout"; }
+        void prepareToPlay (double, int) override {}
+        void releaseResources() override {}
+        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+        double getTailLengthSeconds() const override { return 0.0; }
+        bool acceptsMidi() const override { return false; }
+        bool producesMidi() const override { return false; }
+        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        bool hasEditor() const override { return false; }
+        int getNumPrograms() override { return 1; }
+        int getCurrentProgram() override { return 0; }
+        void setCurrentProgram (int) override {}
+        const juce::String getProgramName (int) override { return {}; }
+        void changeProgramName (int, const juce::String&) override {}
+        void getStateInformation (juce::MemoryBlock&) override {}
+        void setStateInformation (const void*, int) override {}
+
+        juce::AudioProcessorValueTreeState state;
+    };
+}
+
+juce::Result applyParameterAssignment (juce::AudioPluginInstance& plugin, const juce::String& assignment)
+{
+    if (! assignment.contains ("="))
+        return juce::Result::fail ("expected ID=VALUE, got \"" + assignment + "\"");
+
+    const auto id = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+    const auto value = assignment.fromFirstOccurrenceOf ("=", false, false);
+
+    auto* p = findParameter (plugin, id);
+
+    if (p == nullptr)
+        return juce::Result::fail ("no parameter \"" + id + "\"");
+
+    if (! setParameterFromText (*p, value))
+        return juce::Result::fail ("cannot set " + id + " to \"" + value + "\"");
+
+    return juce::Result::ok();
+}
+
+juce::File presetFileForId (const juce::String& presetId)
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+               .getChildFile ("wexLAB").getChildFile ("pikFOLD").getChildFile ("Presets")
+               .getChildFile (presetId + ".wex");
+}
+
+juce::Result applyPresetFile (juce::AudioPluginInstance& plugin, const juce::File& presetFile)
+{
+    if (! presetFile.existsAsFile())
+        return juce::Result::fail ("no preset file " + presetFile.getFullPathName());
+
+    if (presetFile.getSize() > 1024 * 1024)
+        return juce::Result::fail ("preset file too large: " + presetFile.getFullPathName());
+
+    const auto xml = juce::parseXML (presetFile.loadFileAsString());
+
+    if (xml == nullptr)
+        return juce::Result::fail ("preset file is not XML: " + presetFile.getFullPathName());
+
+    const juce::XmlElement* params = xml.get();
+
+    if (xml->hasTagName ("pikFOLDPreset"))
+        if (auto* state = xml->getChildByName ("STATE"))
+            params = state->getChildByName ("pikFOLDParams");
+
+    if (params == nullptr || ! params->hasTagName ("pikFOLDParams"))
+        return juce::Result::fail ("not a pikFOLD preset: " + presetFile.getFullPathName());
+
+    LayoutReference layout;
+
+    for (auto* param : params->getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto id = param->getStringAttribute ("id");
+
+        if (id == "bypassOn")
+            continue;
+
+        auto* p = findParameter (plugin, id);
+        auto* reference = layout.state.getParameter (id);
+
+        if (p == nullptr || reference == nullptr)
+            return juce::Result::fail ("preset names an unknown parameter \"" + id + "\"");
+
+        const auto value = (float) param->getDoubleAttribute ("value");
+
+        if (! std::isfinite (value))
+            return juce::Result::fail ("preset value of " + id + " is not a number");
+
+        p->beginChangeGesture();
+        p->setValueNotifyingHost (reference->convertTo0to1 (value));
+        p->endChangeGesture();
+    }
+
+    return juce::Result::ok();
+}
+
+void processInBlocks (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& audio, double sampleRate, int blockSize)
+{
+    plugin.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    plugin.prepareToPlay (sampleRate, blockSize);
+
+    const int channels = juce::jmax (audio.getNumChannels(), plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> block (channels, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        const int n = juce::jmin (blockSize, audio.getNumSamples() - start);
+        block.setSize (channels, n, false, false, true);
+        block.clear();
+
+        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+            block.copyFrom (ch, 0, audio, ch, start, n);
+
+        plugin.processBlock (block, midi);
+        midi.clear();
+
+        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+            audio.copyFrom (ch, start, block, ch, 0, n);
+    }
+
+    plugin.releaseResources();
+}
+
+ChannelStats measure (const juce::AudioBuffer<float>& audio, int channel)
+{
+    ChannelStats stats;
+    double sum = 0.0;
+    const auto* data = audio.getReadPointer (channel);
+
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+    {
+        if (! std::isfinite (data[i]))
+        {
+            stats.finite = false;
+            continue;
+        }
+
+        stats.peak = juce::jmax (stats.peak, std::abs (data[i]));
+        sum += (double) data[i] * data[i];
+    }
+
+    stats.rms = audio.getNumSamples() > 0 ? (float) std::sqrt (sum / audio.getNumSamples()) : 0.0f;
+    return stats;
+}
+
+juce::String formatStats (const char* what, const juce::AudioBuffer<float>& audio)
+{
+    auto dB = [] (float gain) { return juce::String (juce::Decibels::gainToDecibels (gain, -120.0f), 2) + " dBFS"; };
+
+    juce::String s;
+
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+    {
+        const auto stats = measure (audio, ch);
+        s << what << " ch" << ch << ": peak " << dB (stats.peak) << ", rms " << dB (stats.rms)
+          << (stats.finite ? "" : ", NOT FINITE") << "\n";
+    }
+
+    return s;
+}
+
+juce::AudioBuffer<float> makeDemoSignal (double sampleRate)
+{
+    const int length = (int) (4.0 * sampleRate);
+    juce::AudioBuffer<float> audio (2, length);
+    juce::Random random (1234);
+
+    const double notes[] = { 55.0, 55.0, 73.42, 65.41, 55.0, 82.41, 73.42, 49.0 };
+    const double twoPi = juce::MathConstants<double>::twoPi;
+    double bassPhase = 0.0;
+
+    for (int i = 0; i < length; ++i)
+    {
+        const double t = i / sampleRate;
+        const int beat = (int) (t * 2.0);          // 120 bpm
+        const double sinceBeat = t - beat * 0.5;
+
+        bassPhase += twoPi * notes[beat % 8] / sampleRate;
+        const double bass = 0.25 * std::sin (bassPhase);
+
+        const double kickFrequency = 45.0 + 70.0 * std::exp (-sinceBeat * 30.0);
+        const double kick = 0.45 * std::exp (-sinceBeat * 9.0) * std::sin (twoPi * kickFrequency * sinceBeat);
+
+        const double sinceHat = std::fmod (t + 0.25, 0.5);
+        const double hat = 0.05 * std::exp (-sinceHat * 60.0) * (random.nextDouble() * 2.0 - 1.0);
+
+        audio.setSample (0, i, (float) (bass + kick + hat));
+        audio.setSample (1, i, (float) (0.9 * bass + kick - hat));
+    }
+
+    return audio;
+}
+
+bool readWav (const juce::File& file, juce::AudioBuffer<float>& audio, double& sampleRate, juce::String& error)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+
+    if (reader == nullptr)
+    {
+        error = "cannot read " + file.getFullPathName() + " as a WAV file";
+        return false;
+    }
+
+    if (reader->numChannels < 1 || reader->numChannels > 2 || reader->lengthInSamples > (juce::int64) 60 * 60 * 192000)
+    {
+        error = "only mono or stereo files of at most an hour are supported";
+        return false;
+    }
+
+    sampleRate = reader->sampleRate;
+    audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&audio, 0, (int) reader->lengthInSamples, 0, true, true);
+    return true;
+}
+
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, juce::String& error)
+{
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
+
+    if (stream == nullptr)
+    {
+        error = "cannot write " + file.getFullPathName();
+        return false;
+    }
+
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), 32, {}, 0));
+
+    if (writer == nullptr)
+    {
+        error = "cannot write a WAV file with these settings";
+        return false;
+    }
+
+    stream.release(); // the writer owns it now
+    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+} // namespace pikfoldhost
