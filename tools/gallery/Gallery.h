@@ -44,4 +44,5 @@ namespace gallery
 
     // Sections
     void addToolkitBaseEntries (std::vector<Entry>&);
+    void addWidgetEntries (std::vector<Entry>&);
 }

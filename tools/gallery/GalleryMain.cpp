@@ -161,6 +161,7 @@ int main (int argc, char** argv)
 
     std::vector<gallery::Entry> entries;
     gallery::addToolkitBaseEntries (entries);
+    gallery::addWidgetEntries (entries);
 
     juce::StringArray written;
     bool failed = false;

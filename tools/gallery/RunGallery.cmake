@@ -20,7 +20,9 @@ set(required
     panel-default_idle@100.png panel-default_idle@200.png
     button-menu_hover@100.png button-filled_pressed@200.png
     knob-knobBlueBig_editing@200.png thumb-sliderBlue_pressed@100.png
-    dialog-textfield_editing@100.png)
+    dialog-textfield_editing@100.png
+    led-meter_minus10dB@200.png phase-delay_dragging@100.png overlay_flash-peak@200.png
+    value-fader_value-fading-out@100.png modal-host_stacked@200.png message-label_scrolled@100.png)
 list(APPEND written ${required})
 list(REMOVE_DUPLICATES written)
 
