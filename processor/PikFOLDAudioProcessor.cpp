@@ -1,6 +1,7 @@
 #include "PikFOLDAudioProcessor.h"
 
 #include "ParameterLayout.h"
+#include "presets/PresetManager.h"
 #include "editor/PikFOLDAudioProcessorEditor.h"
 
 PikFOLDAudioProcessor::PikFOLDAudioProcessor()
@@ -10,7 +11,15 @@ PikFOLDAudioProcessor::PikFOLDAudioProcessor()
       valueTreeState (*this, nullptr, "pikFOLDParams", pikfold::createParameterLayout()),
       messagePoller ([this] { handleAsyncUpdate(); })
 {
-    // Preset storage and the default-preset load come here (preset manager).
+    // Preset folders, the default preset and the factory presets; then the
+    // default preset's values, when its file is there (a missing or broken one
+    // leaves the layout defaults).
+    presetManager = std::make_unique<PresetManager> (valueTreeState, "pikFOLD");
+
+    const auto defaultPreset = presetManager->resolvePresetFile ("Factory/Default");
+
+    if (defaultPreset != juce::File() && defaultPreset.existsAsFile())
+        presetManager->loadPresetFile (defaultPreset);
 
     {
         const juce::ScopedLock sl (stateLock);

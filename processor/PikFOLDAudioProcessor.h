@@ -8,6 +8,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
+
+class PresetManager;
 
 /** The plug-in's audio processor: one per plug-in instance.
 
@@ -196,7 +199,7 @@ public:
     std::atomic<int32_t> uiShortcutsFlags { 1 };
     bool slotsInitialised = false;
 
-    // presetManager: the preset storage (added with the preset manager).
+    std::unique_ptr<PresetManager> presetManager;   // preset storage
 
     std::array<juce::String, 2> slotPresetNames { "Factory/Default", "Factory/Default" };
     std::array<std::atomic<bool>, 2> slotDirty {};
