@@ -127,7 +127,18 @@ bool readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& t
     if (bytesRead > (size_t) maxBytes || in.getStatus().failed())
         return false;
 
-    text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
+    // UTF-16 with a byte-order mark is decoded by the framework; anything else
+    // must be valid UTF-8, or the framework's string functions can read past
+    // the end of a cut-off multi-byte sequence.
+    const auto* bytes = static_cast<const char*> (data.getData());
+    const auto size = (int) data.getSize();
+    const bool utf16 = size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+                                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes));
+
+    if (! utf16 && ! juce::CharPointer_UTF8::isValidString (bytes, size))
+        return false;
+
+    text = juce::String::createStringFromData (bytes, size);
     return true;
 }
 

@@ -314,7 +314,10 @@ juce::File PresetManager::getUserPresetFile (const juce::String& typedName) cons
     if (name.isEmpty())
         return {};
 
-    return presetsRoot.getChildFile ("User").getChildFile (name + pikfold::presetExtension);
+    // Joined by hand: getChildFile would read a name beginning with '~' as the
+    // home folder. A clean name holds no separator.
+    return juce::File (presetsRoot.getChildFile ("User").getFullPathName()
+                       + juce::File::getSeparatorString() + name + pikfold::presetExtension);
 }
 
 PresetWriteResult PresetManager::saveUserPreset (const juce::String& typedName, juce::String& outId, juce::File& outFile) const

@@ -92,6 +92,15 @@ std::unique_ptr<juce::XmlElement> parseDocumentText (const juce::String& text)
     if (text.containsIgnoreCase ("<!DOCTYPE"))
         return {};
 
+    // JUCE 7's parser loops for ever on a processing instruction followed by
+    // text inside an element ("<a><?x?>b"). Our documents hold none but the
+    // XML declaration at the very start, so any other one is refused.
+    const auto body = text.trimStart();
+    const int declarationEnd = body.startsWith ("<?") ? body.indexOf ("?>") : -1;
+
+    if (body.indexOf (declarationEnd >= 0 ? declarationEnd + 2 : 0, "<?") >= 0)
+        return {};
+
     return juce::parseXML (text);
 }
 

@@ -21,9 +21,11 @@ namespace pikfold
 
 /** Parses XML text that comes from outside (a file, a host chunk, a pasted
     block). Refuses, without parsing, text that declares a DOCTYPE (entity
-    definitions could expand without end or recurse) and text with more than
-    maxDocumentMarkup '<' characters (which bounds the element count and so
-    the parser's recursion depth). Null when refused or not well-formed. */
+    definitions could expand without end or recurse), text with a processing
+    instruction other than a leading XML declaration (the framework's parser
+    can loop for ever on one) and text with more than maxDocumentMarkup '<'
+    characters (which bounds the element count and so the parser's recursion
+    depth). Null when refused or not well-formed. */
 std::unique_ptr<juce::XmlElement> parseDocumentText (const juce::String& text);
 
 /** Far more markup than any document of ours holds (a preset or a host

@@ -204,6 +204,8 @@ TEST (PresetLoading, RejectedFilesChangeNothing)
         { "doctype",              "<?xml version=\"1.0\"?>\n<!DOCTYPE pikFOLDParams [ <!ENTITY x SYSTEM \"file:///etc/passwd\"> ]>\n"
                                   "<pikFOLDParams>" + param ("outputGain", "1") + "</pikFOLDParams>" },
         { "entity only",          "<!ENTITY x \"1\"><pikFOLDParams>" + param ("outputGain", "1") + "</pikFOLDParams>" },
+        { "instruction then text", "<pikFOLDParams>" + param ("outputGain", "1") + "<?x?>text</pikFOLDParams>" }, // hung the parser
+        { "second declaration",   "<?xml version=\"1.0\"?><pikFOLDParams><?xml version=\"1.0\"?>" + param ("outputGain", "1") + "</pikFOLDParams>" },
         { "too long",             paramsDocument (param ("outputGain", "1") + juce::String::repeatedString (" ", 1024 * 1024)) },
     };
 
@@ -212,6 +214,20 @@ TEST (PresetLoading, RejectedFilesChangeNothing)
         SCOPED_TRACE (c.name);
         const auto file = folder.getChildFile (juce::String (c.name) + ".wex");
         writeText (file, c.text);
+        EXPECT_FALSE (manager.loadPresetFile (file));
+        EXPECT_EQ (liveValues (processor), before);
+    }
+
+    // Bytes that are not UTF-8: a lead byte whose sequence is cut off makes the
+    // framework's string functions step past the end of the text.
+    for (const char* tail : { "\xfb", "\xf0\x9f", "\xc3", "\xff\xfe\xfd" })
+    {
+        SCOPED_TRACE ("malformed UTF-8");
+        const auto file = folder.getChildFile ("malformed.wex");
+        const auto text = paramsDocument (param ("outputGain", "1")) + "<!-- " ;
+        juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        bytes.append (tail, strlen (tail));
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
         EXPECT_FALSE (manager.loadPresetFile (file));
         EXPECT_EQ (liveValues (processor), before);
     }

@@ -155,6 +155,7 @@ TEST (PresetWriter, UserPresetsAreSavedUnderTheirCleanName)
     EXPECT_EQ (manager.getUserPresetFile ("a..b"), user.getChildFile ("a..b.wex"));
     EXPECT_EQ (manager.getUserPresetFile ("a/b:c"), user.getChildFile ("a b c.wex"));
     EXPECT_EQ (manager.getUserPresetFile (" . "), juce::File());
+    EXPECT_EQ (manager.getUserPresetFile ("~home"), juce::File (user.getFullPathName() + "/~home.wex")); // not the home folder
 
     // A write failure comes back unchanged.
     const ScopedFileHooks hooks (readOnly ({ user.getChildFile ("Bass.wex") }));

@@ -472,6 +472,7 @@ TEST (StateChunk, TruncatedRandomAndHostileChunksNeverHalfApply)
     const char* const hostile[] = {
         "<!DOCTYPE pikFOLDState [<!ENTITY a \"&a;&a;\">]><pikFOLDState>&a;</pikFOLDState>",
         "<!DOCTYPE x [<!ENTITY l \"<STATE_A>\">]><pikFOLDState>&l;</pikFOLDState>",
+        "<pikFOLDState><STATE_A><?x?>0.</STATE_A></pikFOLDState>", // made the framework's parser loop for ever
     };
     for (auto* text : hostile)
     {
