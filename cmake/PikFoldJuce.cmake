@@ -28,3 +28,7 @@ function(pikfold_use_shared_code target)
     target_compile_definitions(${target} PRIVATE
         $<TARGET_PROPERTY:pikFOLD,COMPILE_DEFINITIONS>)
 endfunction()
+
+# Warnings for the project's own sources.
+set(PIKFOLD_WARNING_FLAGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wreorder -Wsign-compare -Wunused -Wno-missing-field-initializers)

@@ -16,35 +16,43 @@ namespace wexLAB::rt
     owner's function once, so any number of raises between two ticks gives one
     run. Created stopped; the owner starts it (16 ms) when its construction is
     complete.
+
+    The timer is a separate object that the message thread deletes: a host may
+    destroy the owner on another thread at the very moment the message thread
+    is about to call the timer, and that call must find a live object that
+    no longer reaches the owner.
 */
-class MessageThreadPoller : private juce::Timer
+class MessageThreadPoller
 {
 public:
     explicit MessageThreadPoller (std::function<void()> fn);
-    ~MessageThreadPoller() override;
+    ~MessageThreadPoller();
 
     /** Any thread: ask for one run of the function on a later tick. */
     void raise() noexcept { pending.store (true); }
 
     bool isPending() const noexcept { return pending.load(); }
 
-    using juce::Timer::startTimer;
-    using juce::Timer::isTimerRunning;
+    void startTimer (int intervalMilliseconds);
+    bool isTimerRunning() const;
 
-    /** Stops the timer, drops a pending raise and, when a tick is running on the
+    /** Stops the timer and drops a pending raise; when a tick is running on the
         message thread while another thread calls this, waits for it to end, so
         the owner can tear down what the function uses. Afterwards the function
         never runs again. */
     void stopAndWait();
 
     /** Message thread: one tick (exposed so tests can drive it without waiting). */
-    void timerCallback() override;
+    void timerCallback();
 
 private:
+    class Ticker;
+
+    void runTick();
+
     std::function<void()> callback;
     std::atomic<bool> pending { false };
-    std::atomic<bool> stopped { false };
-    juce::CriticalSection tickLock; // held by a running tick; never taken by raise()
+    Ticker* ticker; // owned; deleted on the message thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MessageThreadPoller)
 };

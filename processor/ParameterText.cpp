@@ -1,6 +1,8 @@
 #include "ParameterText.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace pikfold
 {
@@ -15,6 +17,31 @@ namespace
     juce::String dropEnd (const juce::String& s, int count)
     {
         return s.dropLastCharacters (juce::jmin (count, s.length()));
+    }
+
+    // The leading number of a text, anything after it ignored, no number 0 (as
+    // String::getDoubleValue reads it, without its integer overflow on long
+    // exponents and independent of the C locale).
+    double readLeadingNumber (const juce::String& text)
+    {
+        const auto utf8 = text.trimStart().toStdString();
+        const char* begin = utf8.data();
+        const char* end = begin + utf8.size();
+        bool negative = false;
+
+        if (begin < end && (*begin == '+' || *begin == '-'))
+            negative = (*begin++ == '-');
+
+        if (begin < end && (*begin == '+' || *begin == '-'))
+            return 0.0;
+
+        double value = 0.0;
+        const auto [ptr, error] = std::from_chars (begin, end, value, std::chars_format::general);
+
+        if (error != std::errc())
+            return 0.0;
+
+        return negative ? -value : value;
     }
 
     // A plain decimal number: an optional leading sign, digits, at most one point.
@@ -48,7 +75,7 @@ float parseParameterText (const juce::String& text)
     if (s.endsWithChar ('%'))                  s = dropEnd (s, 1).trim();
     else if (endsWithNoCase (s, "db"))         s = dropEnd (s, 2).trim();
     else if (endsWithNoCase (s, "ms"))         s = dropEnd (s, 2).trim();
-    else if (endsWithNoCase (s, "khz"))        s = juce::String (dropEnd (s, 3).trim().getDoubleValue() * 1000.0);
+    else if (endsWithNoCase (s, "khz"))        s = juce::String (readLeadingNumber (dropEnd (s, 3).trim()) * 1000.0);
     else if (endsWithNoCase (s, "hz"))         s = dropEnd (s, 2).trim();
     else if (endsWithNoCase (s, "sec"))        s = dropEnd (s, 3).trim();
     else if (endsWithNoCase (s, "s"))          s = dropEnd (s, 1).trim();
@@ -57,8 +84,13 @@ float parseParameterText (const juce::String& text)
     if (s.isEmpty() || ! isPlainDecimal (s))
         return 0.0f;
 
+    // A number too large for a float counts as not finite, like "inf".
     const auto v = s.getDoubleValue();
-    return std::isfinite (v) ? static_cast<float> (v) : 0.0f;
+
+    if (! std::isfinite (v) || std::abs (v) > (double) std::numeric_limits<float>::max())
+        return 0.0f;
+
+    return static_cast<float> (v);
 }
 
 juce::String decibelsToText (float value, int)

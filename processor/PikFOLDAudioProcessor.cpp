@@ -1,6 +1,7 @@
 #include "PikFOLDAudioProcessor.h"
 
 #include "ParameterLayout.h"
+#include "presets/PresetManager.h"
 #include "editor/PikFOLDAudioProcessorEditor.h"
 
 PikFOLDAudioProcessor::PikFOLDAudioProcessor()
@@ -10,7 +11,15 @@ PikFOLDAudioProcessor::PikFOLDAudioProcessor()
       valueTreeState (*this, nullptr, "pikFOLDParams", pikfold::createParameterLayout()),
       messagePoller ([this] { handleAsyncUpdate(); })
 {
-    // Preset storage and the default-preset load come here (preset manager).
+    // Preset folders, the default preset and the factory presets; then the
+    // default preset's values, when its file is there (a missing or broken one
+    // leaves the layout defaults).
+    presetManager = std::make_unique<PresetManager> (valueTreeState, "pikFOLD");
+
+    const auto defaultPreset = presetManager->resolvePresetFile ("Factory/Default");
+
+    if (defaultPreset != juce::File() && defaultPreset.existsAsFile())
+        presetManager->loadPresetFile (defaultPreset);
 
     {
         const juce::ScopedLock sl (stateLock);
@@ -86,41 +95,9 @@ juce::AudioProcessorEditor* PikFOLDAudioProcessor::createEditor()
     return new PikFOLDAudioProcessorEditor (*this);
 }
 
-//==============================================================================
-void PikFOLDAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    const juce::ScopedLock sl (stateLock);
-
-    if (auto xml = valueTreeState.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void PikFOLDAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    const juce::ScopedLock sl (stateLock);
-
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (valueTreeState.state.getType()))
-            valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
-}
-
-//==============================================================================
-void PikFOLDAudioProcessor::parameterChanged (const juce::String&, float)
-{
-    // Modified tracking comes here.
-}
-
-void PikFOLDAudioProcessor::postStateNotification() noexcept
-{
-    if (! notifyPending.exchange (true))
-        messagePoller.raise();
-}
-
-void PikFOLDAudioProcessor::handleAsyncUpdate()
-{
-    if (notifyPending.exchange (false))
-        sendChangeMessage();
-}
+// getStateInformation and setStateInformation: StateChunk.cpp.
+// parameterChanged, handleAsyncUpdate and postStateNotification: ModifiedTracking.cpp.
+// The A/B slot operations: AbSlots.cpp. Tuning values: TuningValues.cpp.
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -15,6 +15,9 @@
 #include <atomic>
 #include <cstdint>
 #include <limits>
+#include <memory>
+
+class PresetManager;
 
 /** The plug-in's audio processor: one per plug-in instance.
 
@@ -96,13 +99,93 @@ public:
 
     //==============================================================================
     // A/B slots: slot 0 is A, slot 1 is B; every index is clamped into 0..1.
+    // All of these take stateLock (re-entrant) and run on the message thread
+    // or on a host thread (state chunk, playback preparation).
+
+    /** 0 while slot A is live, 1 while slot B is. */
+    int getLiveSlotIndex() const noexcept { return isStateA.load() ? 0 : 1; }
+
+    /** Makes the slot live: the live state goes into the live slot's block and
+        the other block is applied (the bypass keeps its live value). A slot
+        that holds no stored state takes the live values as they are. */
+    void selectSlotA();
+    void selectSlotB();
 
     /** The live state as a slot block (no bypass, no isStateA). */
     void storeSlotState (juce::MemoryBlock& block);
 
+    /** A slot block into the live state, the live bypass kept. An empty block
+        or one that fails the document check changes nothing. */
+    void applySlotState (const juce::MemoryBlock& block);
+
+    /** The slot's state as a block (the live values for the live slot); true
+        when the result is a compatible block. */
+    bool readSlotState (int slot, juce::MemoryBlock& block);
+
+    /** Checks and completes the block like any incoming document and stores it
+        in the slot (applied at once when the slot is live). The slot's preset
+        id, baseline and flags are left alone. False, nothing changed, for an
+        empty, undecodable, foreign or invalid block. */
+    bool writeSlotState (int slot, const juce::MemoryBlock& block);
+
+    /** Non-empty, decodes, and its root is the parameter state's type. */
+    bool isCompatibleSlotState (const juce::MemoryBlock& block) const;
+
+    /** Copies state and record (preset id, baseline, flags) of one slot onto
+        another; copying a slot onto itself does nothing and succeeds. */
+    bool copySlot (int source, int destination);
+
+    /** Every parameter's default into the slot, with preset id
+        "Factory/Default", a baseline at the defaults and no modification. */
+    bool resetSlotToDefaults (int slot);
+
+    /** Sets the slot record; an empty preset id becomes "Factory/Default". */
+    void setSlotInfo (int slot, const juce::String& presetId, bool dirty, bool hasBaseline,
+                      const std::vector<float>& baseline);
+    void getSlotBaseline (int slot, std::vector<float>& out) const;
+    juce::String getSlotPresetName (int slot);
+    void setSlotPresetName (int slot, const juce::String& presetId);
+
+    /** The live values become the slot's baseline; the slot is unmodified and
+        the immediate per-parameter tracking pauses for 200 ms. */
+    void captureBaseline (int slot);
+    void ensureBaseline (int slot);
+
+    //==============================================================================
+    // Modified tracking.
+
+    /** Message thread, under stateLock: compares every tracked parameter with
+        the slot's baseline. */
+    void recomputeDirty (int slot);
+
     /** Any thread, lock-free: the listening editor hears about a state change
         on the next poller tick (one change message per burst). */
     void postStateNotification() noexcept;
+
+    /** Any thread: pauses the immediate update for 200 ms (never shortens a
+        running pause); returns the deadline it found. */
+    uint32_t suppressDirtyTracking() noexcept;
+    bool isDirtyTrackingSuppressed() const noexcept;
+
+    /** Whether two normalised values of a parameter count as equal, at the
+        resolution its display shows. */
+    bool matchesBaseline (const juce::String& parameterID, float value, float baselineValue) const;
+    static double quantiseForCompare (const juce::String& parameterID, double x) noexcept;
+
+    static constexpr uint32_t dirtyTrackingPauseMs = 200;
+
+    //==============================================================================
+    // Host state chunk.
+
+    /** The slot's 17 baseline values, nine decimals each, comma-separated. */
+    juce::String formatBaselineList (int slot) const;
+
+private:
+    uint32_t nowMs() const noexcept { return millisecondClock.load (std::memory_order_relaxed)(); }
+    bool matchesBaselineAt (size_t trackedIndex, float value, float baselineValue) const noexcept;
+    void replaceLiveState (const juce::ValueTree& tree);
+
+public:
 
     //==============================================================================
     // Members, in construction order. Public: the product editor reads several
@@ -123,7 +206,7 @@ public:
     std::atomic<int32_t> uiShortcutsFlags { 1 };
     bool slotsInitialised = false;
 
-    // presetManager: the preset storage (added with the preset manager).
+    std::unique_ptr<PresetManager> presetManager;   // preset storage
 
     std::array<juce::String, 2> slotPresetNames { "Factory/Default", "Factory/Default" };
     std::array<std::atomic<bool>, 2> slotDirty {};
@@ -132,6 +215,8 @@ public:
     std::array<juce::String, pikfold::numTrackedParameters> trackedParameterIds;
     std::array<juce::RangedAudioParameter*, pikfold::numTrackedParameters> trackedParameters {};
     std::atomic<uint32_t> suppressUntilMs { 0 };
+    /** The clock of suppressUntilMs: juce::Time::getMillisecondCounter (tests put their own here). */
+    std::atomic<juce::uint32 (*)() noexcept> millisecondClock { &juce::Time::getMillisecondCounter };
     std::atomic<bool> notifyPending { false };
     juce::CriticalSection presetNameLock;
 

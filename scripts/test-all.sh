@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds everything and runs every test:
 #   1. Release build: the VST3 module, the test host, unit tests, tools; all tests
-#   2. AddressSanitizer + UndefinedBehaviorSanitizer build of the unit tests
-# Build folders: build/ and build-asan/. Exits non-zero on any failure.
+#   2. clang AddressSanitizer + UndefinedBehaviorSanitizer build: the unit tests
+#      and the libFuzzer targets (each fuzzed for PIKFOLD_FUZZ_SECONDS, default 60)
+#   3. clang ThreadSanitizer build of the concurrency stress test, run for
+#      PIKFOLD_STRESS_SECONDS (default 60)
+# Build folders: build/, build-asan/ and build-tsan/. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -19,13 +22,25 @@ step "Release build"
 step "Release tests"
 ctest --test-dir "$root/build" --parallel "$jobs" --output-on-failure --timeout 600
 
-step "Sanitizer build (address, undefined)"
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DPIKFOLD_SANITIZE=address,undefined -DPIKFOLD_BUILD_HOST=OFF -DPIKFOLD_BUILD_TOOLS=OFF >/dev/null
+step "Sanitizer build (clang, address + undefined, fuzzers)"
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DPIKFOLD_SANITIZE=address,undefined -DPIKFOLD_BUILD_FUZZERS=ON -DPIKFOLD_FUZZ_SECONDS="${PIKFOLD_FUZZ_SECONDS:-60}" \
+      -DPIKFOLD_BUILD_PLUGIN=OFF -DPIKFOLD_BUILD_HOST=OFF -DPIKFOLD_BUILD_TOOLS=OFF >/dev/null
 cmake --build "$root/build-asan" --parallel "$jobs"
 
-step "Sanitizer tests"
+step "Sanitizer tests and fuzzers"
+rm -rf "$root/build-asan/fuzz-artifacts"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$root/build-asan" --parallel "$jobs" --output-on-failure --timeout 900
+"$root/scripts/fuzz-summary.sh" "$root/build-asan"
+
+step "ThreadSanitizer build (clang)"
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DPIKFOLD_SANITIZE=thread -DPIKFOLD_BUILD_PLUGIN=OFF -DPIKFOLD_BUILD_HOST=OFF -DPIKFOLD_BUILD_TOOLS=OFF >/dev/null
+cmake --build "$root/build-tsan" --parallel "$jobs" --target pikfold_stress_tests
+
+step "Concurrency stress test under ThreadSanitizer"
+PIKFOLD_STRESS_SECONDS="${PIKFOLD_STRESS_SECONDS:-60}" TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir "$root/build-tsan" -L stress --output-on-failure --timeout 900
 
 step "All tests passed"

@@ -97,3 +97,42 @@ TEST (MessageThreadPoller, StopAndWaitBlocksUntilARunningTickEnds)
     poller.timerCallback();
     EXPECT_EQ (calls.load(), 1); // once stopped, the function never runs again
 }
+
+TEST (MessageThreadPoller, DestroyedOnAnotherThreadWhileTheMessageThreadTicks)
+{
+    // A host may destroy an instance on its own thread while the message thread
+    // is running timers: no tick may reach a destroyed poller or its function.
+    std::atomic<int> callsAfterDestruction { 0 };
+    std::atomic<bool> workerDone { false };
+
+    std::thread worker ([&] {
+        juce::Random random (42);
+
+        for (int i = 0; i < 300; ++i)
+        {
+            auto alive = std::make_shared<std::atomic<bool>> (true);
+            {
+                MessageThreadPoller poller ([alive, &callsAfterDestruction] {
+                    if (! alive->load())
+                        ++callsAfterDestruction;
+                });
+                poller.startTimer (1);
+
+                for (int r = random.nextInt (4); --r >= 0;)
+                {
+                    poller.raise();
+                    std::this_thread::sleep_for (std::chrono::microseconds (random.nextInt (1500)));
+                }
+            }
+            alive->store (false);
+        }
+
+        workerDone = true;
+    });
+
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return workerDone.load(); }, 60000));
+    worker.join();
+    testsupport::pumpMessages (30); // lets the message thread delete the last timers
+
+    EXPECT_EQ (callsAfterDestruction.load(), 0);
+}

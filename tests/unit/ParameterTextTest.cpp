@@ -19,8 +19,14 @@ TEST (ParameterText, ParsesNumbersWithOneUnitSuffixAndRefusesEverythingElse)
         { "1000 kHz", 0.0f },           // a million comes out in exponent form
         { "12.3456789 kHz", 12345.7f },  // six significant digits
         { "nan", 0.0f }, { "inf", 0.0f }, { "-inf dB", 0.0f }, { "NaN %", 0.0f },
-        { "1" + std::string (400, '0'), 0.0f }, // overflows to infinity
-        { "\t-12.25 DB \n", -12.25f }, { "ms", 0.0f }, { "kHz", 0.0f }, { "x", 0.0f },
+        { "1" + std::string (400, '0'), 0.0f }, // overflows a double
+        { "340282366920938463463374607431768211456", 0.0f },        // 2^128: too large for a float
+        { "-340282366920938463463374607431768211456 dB", 0.0f },
+        { "340282346638528859811704183484516925440", std::numeric_limits<float>::max() },
+        { "\t-12.25 DB \n", -12.25f },
+        { "1e3 kHz", 0.0f }, { "0.5e1kHz", 5000.0f }, { "+2 kHz", 2000.0f }, { "--2 kHz", 0.0f },
+        { "2 apples kHz", 2000.0f }, { "abc kHz", 0.0f }, { "1e99999 kHz", 0.0f },
+        { "22201e2222222901AukHz", 0.0f }, // an exponent beyond int range { "ms", 0.0f }, { "kHz", 0.0f }, { "x", 0.0f },
     };
 
     for (const auto& c : cases)

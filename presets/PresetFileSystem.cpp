@@ -1,0 +1,178 @@
+#include "PresetFileSystem.h"
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+
+#include <unistd.h>
+
+namespace pikfold::presetfs
+{
+
+namespace
+{
+    std::mutex hooksLock;
+    Hooks currentHooks;
+
+    Hooks getHooks()
+    {
+        const std::lock_guard<std::mutex> lock (hooksLock);
+        return currentHooks;
+    }
+
+    /** A fresh hidden name beside the target that does not end in the preset
+        extension, so no preset scan lists it while it exists. Unique per
+        process (process id) and per write within it (a counter), so two
+        instances writing the same target at once never share a file. */
+    juce::File temporaryFileFor (const juce::File& target)
+    {
+        static std::atomic<juce::uint32> counter { 0 };
+        const auto folder = target.getParentDirectory();
+
+        for (;;)
+        {
+            const auto unique = juce::String::toHexString ((juce::int64) getpid()) + "-"
+                              + juce::String::toHexString ((juce::int64) counter.fetch_add (1));
+            const auto candidate = folder.getChildFile ("." + target.getFileName() + "." + unique + ".tmp");
+
+            if (! candidate.exists())
+                return candidate;
+        }
+    }
+
+    bool moveOverTarget (const juce::TemporaryFile& temporary)
+    {
+        if (auto hook = getHooks().moveOverTarget)
+            return hook (temporary.getFile(), temporary.getTargetFile());
+
+        return temporary.overwriteTargetFileWithTemporary();
+    }
+
+    std::filesystem::path resolved (const juce::File& file, bool& ok)
+    {
+        std::error_code error;
+        auto path = std::filesystem::weakly_canonical (std::filesystem::path (file.getFullPathName().toStdString()), error);
+        ok = ! error && path.is_absolute();
+        return path;
+    }
+}
+
+//==============================================================================
+void setHooks (Hooks hooks)
+{
+    const std::lock_guard<std::mutex> lock (hooksLock);
+    currentHooks = std::move (hooks);
+}
+
+void clearHooks()
+{
+    setHooks ({});
+}
+
+bool hasWriteAccess (const juce::File& fileOrFolder)
+{
+    if (auto hook = getHooks().hasWriteAccess)
+        return hook (fileOrFolder);
+
+    return fileOrFolder.hasWriteAccess();
+}
+
+WriteOutcome writeThroughTemporary (const juce::File& target,
+                                    const std::function<bool (juce::OutputStream&)>& writeContent)
+{
+    // The temporary file is deleted when this object goes, whatever happened.
+    const juce::TemporaryFile temporary (target, temporaryFileFor (target));
+    juce::int64 written = 0;
+
+    {
+        juce::FileOutputStream out (temporary.getFile(), 32768);
+
+        if (! out.openedOk())
+            return WriteOutcome::openFailed;
+
+        const bool contentOk = writeContent (out);
+        out.flush();
+
+        if (! contentOk || out.getStatus().failed())
+            return WriteOutcome::writeFailed;
+
+        written = out.getPosition();
+    }
+
+    if (! moveOverTarget (temporary))
+        return WriteOutcome::moveFailed;
+
+    // Done only when what is there now has the size just written.
+    if (! target.existsAsFile() || target.getSize() != written || written <= 0)
+        return WriteOutcome::missingAfterMove;
+
+    return WriteOutcome::written;
+}
+
+bool readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& text)
+{
+    text = {};
+
+    if (! file.existsAsFile())
+        return false;
+
+    juce::FileInputStream in (file);
+
+    if (! in.openedOk())
+        return false;
+
+    juce::MemoryBlock data;
+    const auto bytesRead = in.readIntoMemoryBlock (data, maxBytes + 1);
+
+    if (bytesRead > (size_t) maxBytes || in.getStatus().failed())
+        return false;
+
+    // UTF-16 with a byte-order mark is decoded by the framework; anything else
+    // must be valid UTF-8, or the framework's string functions can read past
+    // the end of a cut-off multi-byte sequence.
+    const auto* bytes = static_cast<const char*> (data.getData());
+    const auto size = (int) data.getSize();
+    const bool utf16 = size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+                                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes));
+
+    if (! utf16 && ! juce::CharPointer_UTF8::isValidString (bytes, size))
+        return false;
+
+    text = juce::String::createStringFromData (bytes, size);
+    return true;
+}
+
+bool isInsideFolder (const juce::File& file, const juce::File& folder)
+{
+    if (file == juce::File() || folder == juce::File())
+        return false;
+
+    bool fileOk = false, folderOk = false;
+    const auto filePath = resolved (file, fileOk);
+    const auto folderPath = resolved (folder, folderOk);
+
+    if (! fileOk || ! folderOk)
+        return false;
+
+    auto f = filePath.begin();
+
+    for (auto& part : folderPath)
+    {
+        if (part.empty())
+            continue;   // a trailing separator
+
+        if (f == filePath.end() || *f != part)
+            return false;
+
+        ++f;
+    }
+
+    // At least one real component below the folder.
+    for (; f != filePath.end(); ++f)
+        if (! f->empty())
+            return true;
+
+    return false;
+}
+
+} // namespace pikfold::presetfs

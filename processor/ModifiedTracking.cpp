@@ -1,0 +1,177 @@
+#include "PikFOLDAudioProcessor.h"
+
+#include <cmath>
+
+// Which tracked parameters of the live slot differ from the slot's baseline.
+//
+// parameterChanged may run on any thread, the audio thread included: it only
+// uses atomics (no lock, no allocation) and always asks the message thread for
+// a full recomputation, which corrects whatever the immediate update missed.
+
+namespace
+{
+    // A running deadline lies a little ahead of now: never more than one pause
+    // (plus the clock skew between two threads that read the counter). Compared
+    // as a distance, so neither the counter's wrap after 49.7 days nor a
+    // deadline left over from long ago can pause tracking for longer than that.
+    constexpr uint32_t deadlineHorizonMs = 1000;
+
+    bool deadlineIsAhead (uint32_t deadline, uint32_t now) noexcept
+    {
+        const auto remaining = deadline - now;
+        return remaining != 0 && remaining <= deadlineHorizonMs;
+    }
+}
+
+void PikFOLDAudioProcessor::parameterChanged (const juce::String& parameterID, float)
+{
+    if (! isDirtyTrackingSuppressed())
+    {
+        for (size_t i = 0; i < trackedParameterIds.size(); ++i)
+        {
+            if (trackedParameterIds[i] != parameterID)
+                continue;
+
+            const auto* parameter = trackedParameters[i];
+            const auto slot = (size_t) getLiveSlotIndex();
+
+            if (parameter != nullptr && slotHasBaseline[slot].load())
+            {
+                const auto value = juce::jlimit (0.0f, 1.0f, parameter->getValue());
+                const auto bit = (int32_t) (1u << i);
+                const auto matches = matchesBaselineAt (i, value, slotBaselines[slot][i].load (std::memory_order_relaxed));
+
+                const auto mask = matches ? (slotDirtyMask[slot].fetch_and (~bit) & ~bit)
+                                          : (slotDirtyMask[slot].fetch_or (bit) | bit);
+
+                const auto dirty = mask != 0;
+
+                if (slotDirty[slot].exchange (dirty) != dirty)
+                    postStateNotification();
+            }
+
+            break;
+        }
+    }
+
+    needsDirtyRecompute.store (true);
+    messagePoller.raise();
+}
+
+void PikFOLDAudioProcessor::handleAsyncUpdate()
+{
+    if (needsDirtyRecompute.exchange (false))
+    {
+        const juce::ScopedLock sl (stateLock);
+        recomputeDirty (getLiveSlotIndex());
+    }
+
+    // JUCE 7's ChangeBroadcaster cannot say whether anyone listens; a change
+    // message without listeners is simply dropped by the framework.
+    if (notifyPending.exchange (false))
+        sendChangeMessage();
+}
+
+void PikFOLDAudioProcessor::recomputeDirty (int slot)
+{
+    const juce::ScopedLock sl (stateLock);
+    const auto i = (size_t) juce::jlimit (0, 1, slot);
+
+    if (! slotHasBaseline[i].load())
+    {
+        slotDirty[i].store (false);
+        slotDirtyMask[i].store (0);
+        return;
+    }
+
+    int32_t bits = 0;
+
+    for (size_t j = 0; j < trackedParameters.size(); ++j)
+        if (auto* parameter = trackedParameters[j])
+            if (! matchesBaselineAt (j, juce::jlimit (0.0f, 1.0f, parameter->getValue()),
+                                     slotBaselines[i][j].load (std::memory_order_relaxed)))
+                bits |= (int32_t) (1u << j);
+
+    slotDirtyMask[i].store (bits);
+
+    const auto dirty = bits != 0;
+
+    if (slotDirty[i].load() == dirty)
+        return;
+
+    slotDirty[i].store (dirty);
+    postStateNotification();
+}
+
+void PikFOLDAudioProcessor::postStateNotification() noexcept
+{
+    if (! notifyPending.exchange (true))
+        messagePoller.raise();
+}
+
+uint32_t PikFOLDAudioProcessor::suppressDirtyTracking() noexcept
+{
+    const auto now = nowMs();
+    const auto deadline = now + dirtyTrackingPauseMs;
+    auto found = suppressUntilMs.load();
+
+    // Keep whichever running deadline lies further ahead; a deadline that has
+    // passed is simply replaced.
+    while (! (deadlineIsAhead (found, now) && (int32_t) (deadline - found) <= 0))
+        if (suppressUntilMs.compare_exchange_weak (found, deadline))
+            break;
+
+    return found;
+}
+
+bool PikFOLDAudioProcessor::isDirtyTrackingSuppressed() const noexcept
+{
+    return deadlineIsAhead (suppressUntilMs.load(), nowMs());
+}
+
+namespace
+{
+    bool quantisedValuesMatch (const juce::RangedAudioParameter* parameter, const juce::String& id,
+                               float value, float baselineValue) noexcept
+    {
+        if (parameter == nullptr)
+            return std::abs (value - baselineValue) <= 0.000001f;
+
+        if (std::isnan (value) || std::isnan (baselineValue))
+            return false;
+
+        const auto& range = parameter->getNormalisableRange();
+        const auto a = PikFOLDAudioProcessor::quantiseForCompare (id, (double) range.convertFrom0to1 (value));
+        const auto b = PikFOLDAudioProcessor::quantiseForCompare (id, (double) range.convertFrom0to1 (baselineValue));
+        return ! std::isnan (a) && a == b;
+    }
+}
+
+bool PikFOLDAudioProcessor::matchesBaseline (const juce::String& parameterID, float value, float baselineValue) const
+{
+    return quantisedValuesMatch (valueTreeState.getParameter (parameterID), parameterID, value, baselineValue);
+}
+
+bool PikFOLDAudioProcessor::matchesBaselineAt (size_t trackedIndex, float value, float baselineValue) const noexcept
+{
+    return quantisedValuesMatch (trackedParameters[trackedIndex], trackedParameterIds[trackedIndex], value, baselineValue);
+}
+
+double PikFOLDAudioProcessor::quantiseForCompare (const juce::String& id, double x) noexcept
+{
+    using namespace pikfold::ParamId;
+
+    if (std::isnan (x))
+        return x;
+
+    if (id == bassAmplitude || id == bassDrive || id == mainDriveSaturation)
+        return std::nearbyint (x * 100.0 * 100.0) / 100.0;
+
+    if (id == bassDriveAmount || id == pik || id == mainDriveAmount || id == headroom || id == globalMix)
+        return (double) juce::roundToInt (x * 100.0);
+
+    if (id == bassFrequency || id == mainDriveFrequency || id == clipMode || id == trafoOn)
+        return (double) juce::roundToInt (x);
+
+    return std::nearbyint (x * 100.0) / 100.0;
+}

@@ -1,0 +1,253 @@
+#include "ParameterDocument.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace pikfold
+{
+
+namespace
+{
+    const juce::Identifier paramType ("PARAM");
+    const juce::Identifier idProperty ("id");
+    const juce::Identifier valueProperty ("value");
+
+    bool isDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
+
+    /** What one run of checkStateXml shares across its recursion. */
+    struct CheckContext
+    {
+        const juce::AudioProcessorValueTreeState& state;
+        juce::String stateType;
+        bool alternativeRoot = false;
+        std::vector<std::pair<juce::String, double>> seen;
+    };
+
+    bool checkParamElement (const juce::XmlElement& param, CheckContext& context)
+    {
+        if (param.getNumChildElements() > 0) // child elements and non-blank text alike
+            return false;
+
+        if (! param.hasAttribute ("id") || ! param.hasAttribute ("value"))
+            return false;
+
+        const auto id = param.getStringAttribute ("id");
+
+        if (id.isEmpty() || context.state.getParameter (id) == nullptr)
+            return false;
+
+        double value = 0.0;
+
+        if (! parseStrictNumber (param.getStringAttribute ("value"), value))
+            return false;
+
+        for (const auto& [seenId, seenValue] : context.seen)
+            if (seenId == id)
+                return seenValue == value;
+
+        context.seen.emplace_back (id, value);
+        return true;
+    }
+
+    bool validateStateTree (const juce::XmlElement& element, int depth, CheckContext& context)
+    {
+        for (auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+        {
+            // A text node is a child with an empty tag (the parser has already
+            // dropped text that is only white space).
+            const auto tag = child->isTextElement() ? juce::String() : child->getTagName();
+
+            if (! tag.equalsIgnoreCase ("PARAM"))
+            {
+                if (! context.alternativeRoot || depth >= 2)
+                    return false;
+
+                if (! (tag.equalsIgnoreCase ("STATE") || tag.equalsIgnoreCase (context.stateType)))
+                    return false;
+
+                if (! validateStateTree (*child, depth + 1, context))
+                    return false;
+
+                continue;
+            }
+
+            if (! checkParamElement (*child, context))
+                return false;
+        }
+
+        return true;
+    }
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> parseDocumentText (const juce::String& text)
+{
+    int markup = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        if (*p == '<' && ++markup > maxDocumentMarkup)
+            return {};
+
+    if (text.containsIgnoreCase ("<!DOCTYPE"))
+        return {};
+
+    // JUCE 7's parser loops for ever on a processing instruction followed by
+    // text inside an element ("<a><?x?>b"). Our documents hold none but the
+    // XML declaration at the very start, so any other one is refused.
+    const auto body = text.trimStart();
+    const int declarationEnd = body.startsWith ("<?") ? body.indexOf ("?>") : -1;
+
+    if (body.indexOf (declarationEnd >= 0 ? declarationEnd + 2 : 0, "<?") >= 0)
+        return {};
+
+    return juce::parseXML (text);
+}
+
+bool parseStrictNumber (const juce::String& text, double& result)
+{
+    const auto trimmed = text.trim();
+    auto p = trimmed.getCharPointer();
+
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    int digits = 0;
+
+    while (isDigit (*p)) { ++p; ++digits; }
+
+    if (*p == '.')
+    {
+        ++p;
+        while (isDigit (*p)) { ++p; ++digits; }
+    }
+
+    if (digits == 0)
+        return false;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        int exponentDigits = 0;
+        while (isDigit (*p)) { ++p; ++exponentDigits; }
+
+        if (exponentDigits == 0)
+            return false;
+    }
+
+    if (! p.isEmpty())
+        return false;
+
+    result = trimmed.getDoubleValue();
+    return std::isfinite (result);
+}
+
+bool checkStateXml (const juce::XmlElement& document,
+                    const juce::AudioProcessorValueTreeState& state,
+                    const juce::StringArray& alternativeRoots)
+{
+    CheckContext context { state, state.state.getType().toString(), alternativeRoots.contains (document.getTagName()), {} };
+
+    if (! document.getTagName().equalsIgnoreCase (context.stateType) && ! context.alternativeRoot)
+        return false;
+
+    return validateStateTree (document, 0, context);
+}
+
+bool completeStateTree (juce::ValueTree& tree,
+                        const juce::AudioProcessorValueTreeState& state,
+                        const juce::StringArray& excludedIds)
+{
+    if (! tree.isValid() || tree.getType() != state.state.getType())
+        return false;
+
+    auto copy = tree.createCopy();
+    juce::StringArray kept;
+
+    for (int i = 0; i < copy.getNumChildren();)
+    {
+        auto child = copy.getChild (i);
+
+        if (! child.hasType (paramType))
+        {
+            ++i;
+            continue;
+        }
+
+        const auto id = child.getProperty (idProperty).toString();
+        auto* parameter = state.getParameter (id);
+
+        if (parameter == nullptr || excludedIds.contains (id) || kept.contains (id))
+        {
+            copy.removeChild (i, nullptr);
+            continue;
+        }
+
+        double value = 0.0;
+
+        if (! parseStrictNumber (child.getProperty (valueProperty).toString(), value))
+            return false;
+
+        const auto& range = parameter->getNormalisableRange();
+        const auto clamped = (float) juce::jlimit ((double) range.start, (double) range.end, value);
+        child.setProperty (valueProperty, (double) range.snapToLegalValue (clamped), nullptr);
+        kept.add (id);
+        ++i;
+    }
+
+    for (auto* p : state.processor.getParameters())
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (p);
+
+        if (parameter == nullptr || excludedIds.contains (parameter->paramID) || kept.contains (parameter->paramID))
+            continue;
+
+        const auto normalised = juce::jlimit (0.0f, 1.0f, parameter->getValue());
+        const auto value = parameter->getNormalisableRange().snapToLegalValue (parameter->convertFrom0to1 (normalised));
+        setParamChild (copy, parameter->paramID, (double) value);
+    }
+
+    tree = copy;
+    return true;
+}
+
+void setParamChild (juce::ValueTree& tree, const juce::String& id, double value)
+{
+    auto child = tree.getChildWithProperty (idProperty, id);
+
+    if (! child.isValid())
+    {
+        child = juce::ValueTree (paramType);
+        child.setProperty (idProperty, id, nullptr);
+        tree.appendChild (child, nullptr);
+    }
+
+    child.setProperty (valueProperty, value, nullptr);
+}
+
+void collectParamChildren (const juce::ValueTree& tree, juce::Array<juce::ValueTree>& out)
+{
+    if (tree.isValid() && tree.hasType (paramType))
+        out.add (tree);
+
+    for (const auto& child : tree)
+        collectParamChildren (child, out);
+}
+
+std::unique_ptr<juce::XmlElement> createParameterDocument (juce::AudioProcessorValueTreeState& state)
+{
+    auto copy = state.copyState();
+    copy.removeProperty ("isStateA", nullptr);
+    return copy.createXml();
+}
+
+void writeParameterDocument (const juce::XmlElement& document, juce::OutputStream& out)
+{
+    document.writeTo (out, juce::XmlElement::TextFormat());
+}
+
+} // namespace pikfold

@@ -1,0 +1,65 @@
+// Typed preset names and preset ids: a cleaned name is a usable file name, and
+// every id or name the resolvers accept names a file inside the presets folder.
+
+#include "FuzzSupport.h"
+
+#include "presets/PresetManager.h"
+#include "presets/PresetNames.h"
+#include "processor/PikFOLDAudioProcessor.h"
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fuzzsupport::initialiseProcess();
+    return 0;
+}
+
+namespace
+{
+    void require (bool condition)
+    {
+        if (! condition)
+            __builtin_trap();
+    }
+
+    bool insideFolder (const juce::File& file, const juce::File& folder)
+    {
+        const auto resolvedFolder = juce::File (folder.getFullPathName()).getLinkedTarget().getFullPathName();
+        auto parent = file.getParentDirectory();
+
+        while (! parent.exists() && parent != parent.getParentDirectory())
+            parent = parent.getParentDirectory();
+
+        const auto resolvedParent = parent.getLinkedTarget().getFullPathName();
+        return resolvedParent == resolvedFolder || resolvedParent.startsWith (resolvedFolder + "/");
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    static auto* processor = new PikFOLDAudioProcessor(); // never destroyed (see FuzzSupport)
+    auto& presets = *processor->presetManager;
+
+    const auto* bytes = reinterpret_cast<const char*> (data);
+
+    // Names arrive from the editor's text field as proper strings.
+    if (size > 4096 || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+        return -1;
+
+    const auto text = juce::String::fromUTF8 (bytes, (int) size);
+
+    const auto name = pikfold::sanitisePresetName (text);
+    require (name.length() <= 64);
+    require (! name.containsAnyOf ("/\\:"));
+    require (name == name.trim());
+
+    if (name.isNotEmpty())
+    {
+        const auto file = presets.getUserPresetFile (text);
+        require (file == juce::File() || insideFolder (file, presets.presetsRoot.getChildFile ("User")));
+    }
+
+    for (const auto& file : { presets.resolvePresetFile (text), presets.presetIdToFile (text) })
+        require (file == juce::File() || (file.getFullPathName().endsWithIgnoreCase (".wex") && insideFolder (file, presets.presetsRoot)));
+
+    return 0;
+}

@@ -1,0 +1,209 @@
+#include "PresetTestSupport.h"
+
+#include "processor/ParameterDocument.h"
+
+#include <unistd.h>
+
+using namespace presettest;
+
+namespace
+{
+    /** Files in the folder that are not the listed ones: leftovers of a write. */
+    juce::StringArray strayFiles (const juce::File& folder, const juce::StringArray& expected)
+    {
+        auto files = allFilesBelow (folder);
+
+        for (auto& name : expected)
+            files.removeString (name);
+
+        return files;
+    }
+}
+
+TEST (PresetWriter, WritesTheLiveStateInTheWrittenForm)
+{
+    PikFOLDAudioProcessor processor;
+    auto& manager = *processor.presetManager;
+    setPlainValue (processor, "bassDrive", 49.87f);
+
+    const auto target = presetsRoot().getChildFile ("User/Fresh.wex");
+    const auto result = manager.writePresetFile (target);
+
+    EXPECT_EQ (result.code, 0);
+    EXPECT_TRUE (result.message.isEmpty());
+
+    const auto text = target.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<pikFOLDParams>\r\n"));
+    EXPECT_TRUE (text.contains ("\r\n  <PARAM id=\"bassDrive\" value=\"49.86999893188477\"/>\r\n"));
+    EXPECT_TRUE (text.endsWith ("</pikFOLDParams>\r\n"));
+    EXPECT_FALSE (text.contains ("isStateA"));
+    EXPECT_EQ (text.indexOf ("bassAmplitude") < text.indexOf ("bypassOn"), true);   // ids in byte order
+
+    EXPECT_EQ (strayFiles (target.getParentDirectory(), { "Fresh.wex" }), juce::StringArray());
+}
+
+TEST (PresetWriter, RefusedTargetsKeepTheirBytesAndLeaveNoTemporaryFile)
+{
+    PikFOLDAudioProcessor processor;
+    auto& manager = *processor.presetManager;
+    const auto user = presetsRoot().getChildFile ("User");
+    const auto existing = user.getChildFile ("Existing.wex");
+    writeText (existing, "old content");
+    const auto before = bytesOf (existing);
+
+    // Read-only existing target (the check a user other than root would meet).
+    {
+        const ScopedFileHooks hooks (readOnly ({ existing }));
+        const auto result = manager.writePresetFile (existing);
+        EXPECT_EQ (result.code, 3);
+        EXPECT_EQ (result.message, "Write access denied for preset target.");
+    }
+
+    // Read-only folder of a new target.
+    {
+        const ScopedFileHooks hooks (readOnly ({ user }));
+        EXPECT_EQ (manager.writePresetFile (user.getChildFile ("New.wex")).code, 3);
+    }
+
+    // The move over the target fails.
+    {
+        pikfold::presetfs::Hooks failingMove;
+        failingMove.moveOverTarget = [] (const juce::File&, const juce::File&) { return false; };
+        const ScopedFileHooks hooks (failingMove);
+
+        const auto result = manager.writePresetFile (existing);
+        EXPECT_EQ (result.code, 6);
+        EXPECT_EQ (result.message, "Failed to replace preset target with temporary file.");
+    }
+
+    // A folder where the target should be: the real move fails.
+    const auto folderTarget = user.getChildFile ("Folder.wex");
+    ASSERT_TRUE (folderTarget.getChildFile ("inside").createDirectory().wasOk());
+    EXPECT_EQ (manager.writePresetFile (folderTarget).code, 6);
+    EXPECT_TRUE (folderTarget.isDirectory());
+
+    // The parent folder cannot be created: a file is in its way.
+    writeText (presetsRoot().getChildFile ("Blocked"), "a file");
+    const auto blocked = manager.writePresetFile (presetsRoot().getChildFile ("Blocked/Sub/x.wex"));
+    EXPECT_EQ (blocked.code, 2);
+    EXPECT_EQ (blocked.message, "Failed to create preset parent directory.");
+
+    EXPECT_EQ (bytesOf (existing), before);
+    EXPECT_FALSE (user.getChildFile ("New.wex").exists());
+    EXPECT_EQ (strayFiles (user, { "Existing.wex", "Folder.wex/inside" }), juce::StringArray());
+}
+
+TEST (PresetWriter, AWriteIsDoneOnlyWhenTheTargetHasTheWrittenSize)
+{
+    PikFOLDAudioProcessor processor;
+    auto& manager = *processor.presetManager;
+    const auto target = presetsRoot().getChildFile ("User/Short.wex");
+
+    // A move that reports success but leaves other content behind.
+    pikfold::presetfs::Hooks lyingMove;
+    lyingMove.moveOverTarget = [] (const juce::File& temporary, const juce::File& destination)
+    {
+        return temporary.deleteFile() && destination.replaceWithText ("cut");
+    };
+
+    const ScopedFileHooks hooks (lyingMove);
+    const auto result = manager.writePresetFile (target);
+    EXPECT_EQ (result.code, 6);
+    EXPECT_EQ (result.message, "Preset file missing after commit.");
+}
+
+TEST (PresetWriter, UserPresetsAreSavedUnderTheirCleanName)
+{
+    PikFOLDAudioProcessor processor;
+    auto& manager = *processor.presetManager;
+    const auto user = presetsRoot().getChildFile ("User");
+
+    juce::String id = "stale";
+    juce::File file = user;
+
+    auto result = manager.saveUserPreset ("  Bass.wex ", id, file);
+    EXPECT_EQ (result.code, 0);
+    EXPECT_EQ (id, "User/Bass");
+    EXPECT_EQ (file, user.getChildFile ("Bass.wex"));
+    EXPECT_TRUE (file.existsAsFile());
+
+    // Saving again replaces it.
+    setPlainValue (processor, "outputGain", -7.0f);
+    EXPECT_EQ (manager.saveUserPreset ("Bass", id, file).code, 0);
+    EXPECT_TRUE (file.loadFileAsString().contains ("id=\"outputGain\" value=\"-7.0\""));
+
+    struct Case { juce::String name; int code; juce::String message; };
+    const Case refused[] = {
+        { "   ", 1, "Preset name cannot be empty." },
+        { "...", 1, "Preset name cannot be empty." },
+        { "CON", 1, "Preset name cannot be empty." },
+        { "a..b", 1, "Invalid user preset path." },
+        { "~root", 1, "Invalid user preset path." },
+    };
+
+    for (const auto& c : refused)
+    {
+        id = "stale";
+        file = user;
+        result = manager.saveUserPreset (c.name, id, file);
+        EXPECT_EQ (result.code, c.code) << c.name;
+        EXPECT_EQ (result.message, c.message) << c.name;
+        EXPECT_EQ (id, "") << c.name;
+        EXPECT_EQ (file, juce::File()) << c.name;
+    }
+
+    EXPECT_EQ (manager.getUserPresetFile ("a..b"), user.getChildFile ("a..b.wex"));
+    EXPECT_EQ (manager.getUserPresetFile ("a/b:c"), user.getChildFile ("a b c.wex"));
+    EXPECT_EQ (manager.getUserPresetFile (" . "), juce::File());
+    EXPECT_EQ (manager.getUserPresetFile ("~home"), juce::File (user.getFullPathName() + "/~home.wex")); // not the home folder
+
+    // A write failure comes back unchanged.
+    const ScopedFileHooks hooks (readOnly ({ user.getChildFile ("Bass.wex") }));
+    EXPECT_EQ (manager.saveUserPreset ("Bass", id, file).code, 3);
+    EXPECT_EQ (id, "");
+}
+
+TEST (PresetWriter, OnlyUserPresetFilesAreDeleted)
+{
+    PikFOLDAudioProcessor processor;
+    auto& manager = *processor.presetManager;
+    const auto root = presetsRoot();
+
+    writeText (root.getChildFile ("User/Gone.wex"), paramsDocument (""));
+    writeText (root.getChildFile ("Loose.wex"), paramsDocument (""));
+    ASSERT_TRUE (root.getChildFile ("User/Folder.wex").createDirectory().wasOk());
+
+    struct Case { juce::String id; bool deleted; };
+    const Case cases[] = {
+        { "Factory/Default", false },
+        { "User/../Factory/Default", false },
+        { "User/Folder", false },
+        { "User/Missing", false },
+        { "Loose", false },
+        { "User/../Loose", false },
+        { "user/Gone", true },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (manager.deleteUserPreset (c.id), c.deleted) << c.id;
+
+    EXPECT_TRUE (root.getChildFile ("Factory/Default.wex").existsAsFile());
+    EXPECT_TRUE (root.getChildFile ("Loose.wex").existsAsFile());
+    EXPECT_TRUE (root.getChildFile ("User/Folder.wex").isDirectory());
+    EXPECT_FALSE (root.getChildFile ("User/Gone.wex").exists());
+}
+
+TEST (PresetWriter, ARealReadOnlyFileIsRefused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "every permission check passes for root; the hooked tests cover this path";
+
+    PikFOLDAudioProcessor processor;
+    const auto target = presetsRoot().getChildFile ("User/Locked.wex");
+    writeText (target, "locked");
+    ASSERT_TRUE (target.setReadOnly (true));
+
+    EXPECT_EQ (processor.presetManager->writePresetFile (target).code, 3);
+    EXPECT_EQ (target.loadFileAsString(), "locked");
+    target.setReadOnly (false);
+}
