@@ -54,14 +54,14 @@ void PikFOLDAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     }
 
     maxBlockSize = std::max (samplesPerBlock, 32768);
-    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) maxBlockSize, 2 };
+    const juce::dsp::ProcessSpec processSpec { sampleRate, (juce::uint32) maxBlockSize, 2 };
     const auto fs = (float) sampleRate;
 
     filterBank.reset();
 
     globalMixer.setMixingRule (juce::dsp::DryWetMixingRule::linear);
     globalMixer.setWetLatency (0.0f);
-    globalMixer.prepare (spec);
+    globalMixer.prepare (processSpec);
     globalMixer.reset();
 
     const auto parameters = readParameters();

@@ -38,7 +38,7 @@ namespace
     constexpr int halfWindow = 24; // correction reaches this far either side of the leading values
     constexpr double twoPi = 6.283185307179586476925;
 
-    struct TableSpec
+    struct TableTarget
     {
         const char* name;
         std::array<double, leading> leadingValues;
@@ -46,7 +46,7 @@ namespace
         uint32_t seed;
     };
 
-    const TableSpec specs[2] = {
+    const TableTarget targets[2] = {
         { "channel 0", { -0.737828, -0.743060, -0.746471, -0.747304, -0.744567, -0.737443 }, -0.8783, 0.421, 0x2545F491u },
         { "channel 1", { -0.640596, -0.643743, -0.644073, -0.641800, -0.636748, -0.628811 }, -0.7938, 0.435, 0x9E3779B9u },
     };
@@ -116,15 +116,15 @@ namespace
         return f;
     }
 
-    std::array<double, 4> residuals (const Coefficients& c, const TableSpec& spec)
+    std::array<double, 4> residuals (const Coefficients& c, const TableTarget& target)
     {
         const auto f = measure (normalisedSmoothPart (c));
         double level = 0.0;
-        for (auto v : spec.leadingValues)
+        for (auto v : target.leadingValues)
             level += v / leading;
 
-        const double slope = (spec.leadingValues[leading - 1] - spec.leadingValues[0]) / (leading - 1);
-        return { f.minimum - spec.minimum, f.rms - spec.rms, f.level - level, (f.slope - slope) * 10.0 };
+        const double slope = (target.leadingValues[leading - 1] - target.leadingValues[0]) / (leading - 1);
+        return { f.minimum - target.minimum, f.rms - target.rms, f.level - level, (f.slope - slope) * 10.0 };
     }
 
     /** Solves a small dense system in place (Gaussian elimination, partial pivoting). */
@@ -163,10 +163,10 @@ namespace
         return x;
     }
 
-    Coefficients fitSmoothPart (const TableSpec& spec)
+    Coefficients fitSmoothPart (const TableTarget& target)
     {
         Coefficients c {};
-        uint32_t state = spec.seed;
+        uint32_t state = target.seed;
 
         for (int h = 1; h <= harmonics; ++h)
         {
@@ -178,7 +178,7 @@ namespace
 
         for (int iteration = 0; iteration < 200; ++iteration)
         {
-            const auto r = residuals (c, spec);
+            const auto r = residuals (c, target);
             double norm = 0.0;
             for (auto v : r)
                 norm += v * v;
@@ -193,7 +193,7 @@ namespace
                 auto plus = c, minus = c;
                 plus[k] += 1.0e-7;
                 minus[k] -= 1.0e-7;
-                const auto rp = residuals (plus, spec), rm = residuals (minus, spec);
+                const auto rp = residuals (plus, target), rm = residuals (minus, target);
                 for (size_t i = 0; i < 4; ++i)
                     jacobian[i][k] = (rp[i] - rm[i]) / 2.0e-7;
             }
@@ -219,7 +219,7 @@ namespace
                     for (size_t i = 0; i < 4; ++i)
                         next[k] -= scale * jacobian[i][k] * y[i];
 
-                const auto rn = residuals (next, spec);
+                const auto rn = residuals (next, target);
                 double nextNorm = 0.0;
                 for (auto v : rn)
                     nextNorm += v * v;
@@ -238,7 +238,7 @@ namespace
     /** The zero-mean correction with the least curvature that turns the first
         six values of `smooth` into the given ones; zero outside the window
         -halfWindow .. leading - 1 + halfWindow (taken around the period). */
-    Table startCorrection (const Table& smooth, const TableSpec& spec)
+    Table startCorrection (const Table& smooth, const TableTarget& target)
     {
         constexpr int count = leading + 2 * halfWindow;
         const auto indexOf = [] (int k) { return (k - halfWindow + tableSize) % tableSize; };
@@ -265,7 +265,7 @@ namespace
         {
             const int k = i + halfWindow;
             a[(size_t) k][(size_t) (count + i)] = a[(size_t) (count + i)][(size_t) k] = 1.0;
-            b[(size_t) (count + i)] = spec.leadingValues[(size_t) i] - smooth[(size_t) i];
+            b[(size_t) (count + i)] = target.leadingValues[(size_t) i] - smooth[(size_t) i];
         }
 
         for (int k = 0; k < count; ++k)
@@ -280,10 +280,10 @@ namespace
         return correction;
     }
 
-    std::vector<float> makeTable (const TableSpec& spec)
+    std::vector<float> makeTable (const TableTarget& target)
     {
-        const auto smooth = normalisedSmoothPart (fitSmoothPart (spec));
-        const auto correction = startCorrection (smooth, spec);
+        const auto smooth = normalisedSmoothPart (fitSmoothPart (target));
+        const auto correction = startCorrection (smooth, target);
 
         std::vector<float> table ((size_t) tableSize);
         for (size_t i = 0; i < table.size(); ++i)
@@ -300,10 +300,10 @@ namespace
                "namespace pikfold::dsp\n{\n\n"
                "const std::array<DriftTable, 2> driftTables {{\n";
 
-        for (const auto& spec : specs)
+        for (const auto& target : targets)
         {
-            const auto table = makeTable (spec);
-            out << "    // " << spec.name << "\n    {{\n";
+            const auto table = makeTable (target);
+            out << "    // " << target.name << "\n    {{\n";
 
             for (size_t i = 0; i < table.size(); i += 8)
             {
