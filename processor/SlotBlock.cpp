@@ -30,7 +30,11 @@ void removeParamChild (juce::ValueTree& tree, const juce::String& id)
     {
         const auto child = tree.getChild (i);
 
-        if (child.hasType (paramType) && child.getProperty (idProperty).toString() == id)
+        // The document check takes "PARAM" in any letter case, and the framework
+        // finds a parameter's child by its id whatever the type, so a "pARAM" of
+        // the bypass must go as well.
+        if (child.getType().toString().equalsIgnoreCase (paramType.toString())
+             && child.getProperty (idProperty).toString() == id)
             tree.removeChild (i, nullptr);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "processor/ParameterDocument.h"
 #include "processor/PikFOLDAudioProcessor.h"
+#include "processor/SlotBlock.h"
 
 #include <cmath>
 #include <set>
@@ -81,7 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         const auto excluded = asPreset ? juce::StringArray {} : juce::StringArray { "bypassOn" };
 
         if (pikfold::completeStateTree (tree, state, excluded))
+        {
+            // What a slot block keeps of it (the chunk's slots are stripped).
+            if (! asPreset)
+                pikfold::stripSlotExcludedKeys (tree);
+
             checkCompleted (tree, state, ! asPreset);
+        }
     }
 
     return 0;

@@ -9,6 +9,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include "MessagePump.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -56,6 +58,10 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
+
+        // Work handed to the message thread (deferred deletions among it) runs
+        // before JUCE shuts down.
+        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
     }
 
     return result;

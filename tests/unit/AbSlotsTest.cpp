@@ -136,6 +136,8 @@ TEST (AbSlots, WrittenBlocksAreCheckedAndCompleted)
         { "nested element", encode ("<pikFOLDParams><STATE>" + param ("inputGain", "3") + "</STATE></pikFOLDParams>"), false },
         { "partial, out of range, with bypass and isStateA",
           encode ("<pikFOLDParams isStateA=\"1\">" + param ("inputGain", "99") + param ("bypassOn", "1") + "</pikFOLDParams>"), true },
+        { "bypass in a lower-case param tag",
+          encode ("<pikFOLDParams>" + param ("inputGain", "99") + juce::String ("<pARAM id=\"bypassOn\" value=\"1\"/>") + "</pikFOLDParams>"), true },
     };
 
     for (const auto& c : cases)
