@@ -5,6 +5,7 @@
 #include "MessageThreadPoller.h"
 #include "ParameterIds.h"
 #include "dsp/CoefficientSets.h"
+#include "dsp/DryWetMix.h"
 #include "dsp/LinearSmoother.h"
 #include "dsp/PhaseDelayLine.h"
 #include "dsp/SampleChain.h"
@@ -246,7 +247,7 @@ public:
 
     std::array<uint32_t, 2> driftPhase { 0xCAFEBABEu, 0xFACE1234u }; // never reset
     int32_t maxBlockSize = 0; // 0 until prepared: processBlock then leaves the audio alone
-    juce::dsp::DryWetMixer<float> globalMixer;
+    pikfold::dsp::DryWetMix globalMixer; // mixes as juce::dsp::DryWetMixer<float> (linear rule, no wet latency)
 
     using Smoother = pikfold::dsp::LinearSmoother; // juce::SmoothedValue<float, Linear> as JUCE 8 has it
     Smoother globalMixSmoother, resoQSmoother, resoPeakDbSmoother, resoTrimDbSmoother,

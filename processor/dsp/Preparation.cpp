@@ -59,10 +59,7 @@ void PikFOLDAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 
     filterBank.reset();
 
-    globalMixer.setMixingRule (juce::dsp::DryWetMixingRule::linear);
-    globalMixer.setWetLatency (0.0f);
-    globalMixer.prepare (processSpec);
-    globalMixer.reset();
+    globalMixer.prepare (processSpec); // linear rule, no wet latency
 
     const auto parameters = readParameters();
     const TuningValues tuning { getTuningDrive(), getTuningMix(), getTuningLimit(),

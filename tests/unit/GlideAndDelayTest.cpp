@@ -1,3 +1,4 @@
+#include "processor/dsp/DryWetMix.h"
 #include "processor/dsp/LinearSmoother.h"
 #include "processor/dsp/PhaseDelayLine.h"
 
@@ -7,6 +8,7 @@
 
 #include <random>
 
+using pikfold::dsp::DryWetMix;
 using pikfold::dsp::LinearSmoother;
 using pikfold::dsp::PhaseDelayLine;
 
@@ -150,4 +152,77 @@ TEST (PhaseDelayLine, WholeSampleDelaysAreExact)
     line.setDelay (0.0f);
     line.pushSample (0, 5.0f);
     EXPECT_EQ (line.popSample (0), 5.0f);
+}
+
+TEST (DryWetMix, MixesAsTheFrameworksMixerSampleForSample)
+{
+    // Blocks of any length in stereo and mono, mixed in pieces of any length
+    // while the proportion moves (or stays, or jumps), with resets between.
+    std::mt19937 random (19);
+    std::uniform_real_distribution<float> signal (-1.0f, 1.0f), proportion (0.0f, 1.0f);
+    std::uniform_int_distribution<int> blockLength (1, 1500), pieceLength (1, 130), action (0, 9);
+
+    for (double rate : { 44100.0, 48000.0 })
+    {
+        const juce::dsp::ProcessSpec spec { rate, 1500, 2 };
+        DryWetMix ours;
+        juce::dsp::DryWetMixer<float> theirs;
+        ours.prepare (spec);
+        theirs.setMixingRule (juce::dsp::DryWetMixingRule::linear);
+        theirs.setWetLatency (0.0f);
+        theirs.prepare (spec);
+
+        float mix = 0.7f;
+        ours.setWetMixProportion (mix);
+        theirs.setWetMixProportion (mix);
+
+        for (int block = 0; block < 400; ++block)
+        {
+            if (action (random) == 0)
+            {
+                ours.reset();
+                theirs.reset();
+            }
+
+            const int channels = block % 5 == 4 ? 1 : 2;
+            const int n = blockLength (random);
+            juce::AudioBuffer<float> dry (channels, n), wetOurs (channels, n);
+
+            for (int c = 0; c < channels; ++c)
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    dry.setSample (c, i, signal (random));
+                    wetOurs.setSample (c, i, signal (random));
+                }
+            }
+
+            auto wetTheirs = wetOurs;
+            ours.pushDrySamples (juce::dsp::AudioBlock<float> (dry));
+            theirs.pushDrySamples (juce::dsp::AudioBlock<float> (dry));
+
+            for (int start = 0; start < n;)
+            {
+                const int length = std::min (n - start, pieceLength (random));
+
+                switch (action (random))
+                {
+                    case 0: case 1: case 2: mix = proportion (random); break;
+                    case 3: mix = std::clamp (mix + 0.001f, 0.0f, 1.0f); break;
+                    case 4: mix = action (random) < 5 ? 0.0f : 1.0f; break;
+                    default: break; // unchanged
+                }
+
+                ours.setWetMixProportion (mix);
+                theirs.setWetMixProportion (mix);
+                ours.mixWetSamples (juce::dsp::AudioBlock<float> (wetOurs).getSubBlock ((size_t) start, (size_t) length));
+                theirs.mixWetSamples (juce::dsp::AudioBlock<float> (wetTheirs).getSubBlock ((size_t) start, (size_t) length));
+                start += length;
+            }
+
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ (wetOurs.getSample (c, i), wetTheirs.getSample (c, i)) << rate << " block " << block << " " << c << " " << i;
+        }
+    }
 }
