@@ -81,12 +81,11 @@ public:
             for (int done = 0; done < range.getLength();)
             {
                 const auto m = std::min (chunk, range.getLength() - done);
-                const auto* wetGains = volumes (wetVolume, wetRamp, m);
-                const auto* dryGains = volumes (dryVolume, dryRamp, m);
+                stepVolumes (m, true);
 
                 for (int c = 0; c < channels; ++c)
                     mixRun (block.getChannelPointer ((size_t) c) + offset + done,
-                            dry.getReadPointer (c, range.getStart() + done), wetGains, dryGains, m);
+                            dry.getReadPointer (c, range.getStart() + done), wetRamp, dryRamp, m);
 
                 done += m;
             }
@@ -99,13 +98,13 @@ public:
         for (int done = offset; done < total;)
         {
             const auto m = std::min (chunk, total - done);
-            const auto* wetGains = volumes (wetVolume, wetRamp, m);
+            stepVolumes (m, false);
 
             for (int c = 0; c < channels; ++c)
             {
                 auto* x = block.getChannelPointer ((size_t) c) + done;
                 for (int i = 0; i < m; ++i)
-                    x[i] = x[i] * wetGains[i];
+                    x[i] = x[i] * wetRamp[i];
             }
 
             done += m;
@@ -116,19 +115,30 @@ private:
     using Volume = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     static constexpr int chunk = 64;
 
-    /** The volume's next m values, or its (unchanging) target for all of them. */
-    static const float* volumes (Volume& v, float* ramp, int m) noexcept
+    /** The volumes' next m values (a volume that is not gliding gives its
+        target, as the framework multiplies by then). The steps run on local
+        copies, which the compiler keeps in registers, and the two volumes'
+        steps interleave. */
+    void stepVolumes (int m, bool withDry) noexcept
     {
-        if (! v.isSmoothing())
+        auto wet = wetVolume, dryLocal = dryVolume;
+
+        if (withDry)
         {
-            std::fill_n (ramp, m, v.getTargetValue());
-            return ramp;
+            for (int i = 0; i < m; ++i)
+            {
+                wetRamp[i] = wet.getNextValue();
+                dryRamp[i] = dryLocal.getNextValue();
+            }
+        }
+        else
+        {
+            for (int i = 0; i < m; ++i)
+                wetRamp[i] = wet.getNextValue();
         }
 
-        for (int i = 0; i < m; ++i)
-            ramp[i] = v.getNextValue();
-
-        return ramp;
+        wetVolume = wet;
+        dryVolume = dryLocal;
     }
 
     static void mixRun (float* __restrict wet, const float* __restrict drySamples,
