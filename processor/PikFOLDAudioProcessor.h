@@ -306,7 +306,7 @@ public:
     // The sound (audio thread and prepareToPlay).
 
     /** Remakes the moving coefficient sets whose design changed, once an input
-        moved past its threshold. */
+        moved past its threshold, and then reloads the filters' coefficients. */
     void updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
                                    float resoPeakDb, float hiFrequency, float hiQ, float tuningLimit,
                                    float tuningHpRatio, float tuningLpRatio) noexcept;

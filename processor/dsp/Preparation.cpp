@@ -200,6 +200,8 @@ void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lo
                                                                resoPeak.get(), gritBandPass.get(), gritHighPass.get(),
                                                                gritLowPass.get() };
 
+    bool remade = false;
+
     for (size_t i = 0; i < (size_t) numMovingSets; ++i)
     {
         if (sets[i] == nullptr)
@@ -210,7 +212,12 @@ void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lo
 
         assignCoefficients (*sets[i], makeMovingSetCoefficients ((MovingSet) i, designs[i]));
         coefficientDesignCache[i] = designs[i];
+        remade = true;
     }
 
     coefficientCacheValid = true;
+
+    // The filters run on copies of their sets' coefficients.
+    if (remade)
+        filterBank.loadCoefficients();
 }

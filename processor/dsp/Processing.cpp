@@ -4,24 +4,30 @@
 
 #include "../PikFOLDAudioProcessor.h"
 
+#include "GainSeries.h"
 #include "OutputStage.h"
 #include "SampleChain.h"
 #include "SmootherTargets.h"
 
 #include <cmath>
+#include <type_traits>
 
 using namespace pikfold::dsp;
 
 namespace
 {
-    constexpr int glideRunFrames = 16; // coefficients are refreshed every 16 samples while they glide
+    constexpr int glideRunFrames = maxRunFrames; // coefficients are refreshed every 16 samples while they glide
 
     /** A smoother seen from the chain: whether it was ramping when the block
-        began, and its values for the frames of the current run. */
+        began, and its values for the frames of the current run (in an array
+        of its own, or in the chain's array of that value). */
     struct Glide
     {
         explicit Glide (PikFOLDAudioProcessor::Smoother& s) noexcept
             : smoother (s), ramping (s.isSmoothing()), steps (ramping), value (s.getCurrentValue()) {}
+
+        Glide (const Glide&) = delete;
+        Glide& operator= (const Glide&) = delete;
 
         /** Moves one step per frame for m frames (when it steps in this block). */
         void stepRun (int m) noexcept
@@ -39,7 +45,8 @@ namespace
         const bool ramping; // at block start
         bool steps;         // moves one step per sample in this block
         float value;        // the value of the last frame stepped
-        float series[glideRunFrames] {};
+        float own[glideRunFrames] {};
+        float* series = own;
     };
 
     /** Multiplies the first `channels` channels by g0 + k (g1 - g0) / n at sample k. */
@@ -228,6 +235,7 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
     const bool coefficientsMove = lowFrequency.ramping || lowDrive.ramping || resoQ.ramping || resoPeakDb.ramping
                                || hiFrequency.ramping || hiQ.ramping || tLimit.ramping || tHp.ramping || tLp.ramping;
 
+    // Refreshes the filters' coefficients too when a set was remade.
     if (! coefficientsMove)
         updateFilterCoefficients (fs, lowFrequency.value, lowDrive.value, resoQ.value, resoPeakDb.value,
                                   hiFrequency.value, hiQ.value, tLimit.value, tHp.value, tLp.value);
@@ -262,43 +270,50 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
     blockValues.gritLevel = grit.value > sectionOnThreshold ? gritLevelBlock : 0.0f;
 
     // Per frame, while something glides: the block's values, with those of
-    // the gliding smoothers written over them run by run.
-    ChainValues frameValues[glideRunFrames];
+    // the gliding smoothers written over them run by run. The values the
+    // chain takes as they are glide straight into its arrays.
+    ChainRunValues runValues;
+
+    if (anyGlide)
+    {
+        runValues.fill (blockValues);
+        trafo.series = runValues[chain::trafo];
+        lowMix.series = runValues[chain::lowMix];
+        hiMix.series = runValues[chain::hiMix];
+        tBias.series = runValues[chain::bias];
+    }
+
+    GainSeries preGainSeries, postGainSeries, resoTrimSeries, lowDriveSeries, lowTrimSeries, hiDriveSeries, hiTrimSeries;
 
     const auto formRunValues = [&] (int m) noexcept
     {
-        const auto copy = [&] (float ChainValues::* field, const Glide& g) noexcept
-        {
-            if (g.steps)
-                for (int j = 0; j < m; ++j)
-                    frameValues[j].*field = g.series[j];
-        };
-
-        copy (&ChainValues::trafo, trafo);
-        copy (&ChainValues::lowMix, lowMix);
-        copy (&ChainValues::hiMix, hiMix);
-        copy (&ChainValues::bias, tBias);
-
-        float converted[glideRunFrames];
-
-        const auto gain = [&] (float ChainValues::* field, const Glide& g, float scale) noexcept
+        const auto gain = [&] (ChainValue field, const Glide& g, GainSeries& series, float scale) noexcept
         {
             if (! g.steps)
                 return;
 
-            Math::decibelsToGains (g.series, converted, m);
+            auto* gains = runValues[field];
 
-            for (int j = 0; j < m; ++j)
-                frameValues[j].*field = converted[j] * scale;
+            if constexpr (std::is_same_v<Math, FastMath>)
+            {
+                series.convert (g.series, gains, m, scale);
+            }
+            else
+            {
+                Math::decibelsToGains (g.series, gains, m);
+
+                for (int j = 0; j < m; ++j)
+                    gains[j] = gains[j] * scale;
+            }
         };
 
-        gain (&ChainValues::preGain, preGain, 1.0f);
-        gain (&ChainValues::outputGain, postGain, outputTrim);
-        gain (&ChainValues::resoTrim, resoTrim, 1.0f);
-        gain (&ChainValues::lowDrive, lowDrive, 1.0f);
-        gain (&ChainValues::lowTrim, lowTrim, 1.0f);
-        gain (&ChainValues::hiDrive, hiDrive, 1.0f);
-        gain (&ChainValues::hiTrim, hiTrim, 1.0f);
+        gain (chain::preGain, preGain, preGainSeries, 1.0f);
+        gain (chain::outputGain, postGain, postGainSeries, outputTrim);
+        gain (chain::resoTrim, resoTrim, resoTrimSeries, 1.0f);
+        gain (chain::lowDrive, lowDrive, lowDriveSeries, 1.0f);
+        gain (chain::lowTrim, lowTrim, lowTrimSeries, 1.0f);
+        gain (chain::hiDrive, hiDrive, hiDriveSeries, 1.0f);
+        gain (chain::hiTrim, hiTrim, hiTrimSeries, 1.0f);
 
         // Grit drive and level, as gritDriveDb and gritLevel give them, with
         // their powers taken for the whole run at once.
@@ -308,7 +323,8 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
         if (! (driveMoves || levelMoves))
             return;
 
-        float amount[glideRunFrames], drivePower[glideRunFrames], levelPower[glideRunFrames];
+        alignas (16) float amount[glideRunFrames], drivePower[glideRunFrames], levelPower[glideRunFrames],
+                           driveGain[glideRunFrames];
 
         for (int j = 0; j < m; ++j)
         {
@@ -326,44 +342,39 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
             {
                 const auto c = amount[j];
                 const auto k = clampBelowThenAbove (tDrive.at (j), 0.0f, 4.0f);
-                converted[j] = c <= 0.5f ? 18.0f * c * k : drivePower[j] * (22.0f * k - 9.0f * k) + 9.0f * k;
+                driveGain[j] = c <= 0.5f ? 18.0f * c * k : drivePower[j] * (22.0f * k - 9.0f * k) + 9.0f * k;
             }
 
-            Math::decibelsToGains (converted, converted, m);
+            Math::decibelsToGains (driveGain, driveGain, m);
         }
 
         if (levelMoves)
             Math::pows (levelPower, 1.1f, levelPower, m);
 
+        auto* drives = runValues[chain::gritDrive];
+        auto* levels = runValues[chain::gritLevel];
+
         for (int j = 0; j < m; ++j)
         {
-            auto& v = frameValues[j];
-
             if (grit.at (j) > sectionOnThreshold)
             {
-                v.gritDrive = driveMoves ? converted[j] : gritDriveBlock;
-                v.gritLevel = levelMoves ? gritFrequencyWeight (lowFrequency.at (j), tLimit.at (j), 240.0f) * levelPower[j]
-                                             * clampBelowThenAbove (tMix.at (j), 0.0f, 4.0f) * 1.1f
-                                         : gritLevelBlock;
+                drives[j] = driveMoves ? driveGain[j] : gritDriveBlock;
+                levels[j] = levelMoves ? gritFrequencyWeight (lowFrequency.at (j), tLimit.at (j), 240.0f) * levelPower[j]
+                                           * clampBelowThenAbove (tMix.at (j), 0.0f, 4.0f) * 1.1f
+                                       : gritLevelBlock;
             }
             else
             {
-                v.gritDrive = 1.0f;
-                v.gritLevel = 0.0f;
+                drives[j] = 1.0f;
+                levels[j] = 0.0f;
             }
         }
     };
-
-    if (anyGlide)
-        for (auto& v : frameValues)
-            v = blockValues;
 
     // In mono the right lane runs on silence and its filter states are put back afterwards.
     FilterBank::RightStates monoKeep;
     if (! stereo)
         monoKeep = filterBank.rightStates();
-
-    filterBank.loadCoefficients();
 
     // The chain runs over runs of frames, interleaved (left, right); while
     // something glides, in runs of 16 with the values of every frame, the
@@ -397,7 +408,7 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
         {
             const auto m = std::min (runFrames, n - start);
             interleave (start, m);
-            processChainFrames<Math, false> (frames, m, filterBank, &blockValues, scratch);
+            processChainFrames<Math> (frames, m, filterBank, blockValues, scratch);
             deinterleave (start, m);
         }
     }
@@ -411,15 +422,12 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
                 g->stepRun (m);
 
             if (coefficientsMove)
-            {
                 updateFilterCoefficients (fs, lowFrequency.at (0), lowDrive.at (0), resoQ.at (0), resoPeakDb.at (0),
                                           hiFrequency.at (0), hiQ.at (0), tLimit.at (0), tHp.at (0), tLp.at (0));
-                filterBank.loadCoefficients();
-            }
 
             formRunValues (m);
             interleave (start, m);
-            processChainFrames<Math, true> (frames, m, filterBank, frameValues, scratch);
+            processChainFrames<Math> (frames, m, filterBank, runValues, scratch);
             deinterleave (start, m);
         }
     }

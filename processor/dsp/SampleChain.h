@@ -144,6 +144,87 @@ inline Pair processChainSample (Pair x, FilterBank& f, const ChainValues& v) noe
     return Pair::both (v.outputGain) * y;
 }
 
+/** The chain values by name, for the per-frame arrays of ChainRunValues. */
+namespace chain
+{
+    enum Value : int
+    {
+        preGain, outputGain, trafo, gritDrive, gritLevel, bias, resoTrim,
+        lowDrive, lowTrim, lowMix, hiDrive, hiTrim, hiMix,
+        numValues
+    };
+}
+
+using ChainValue = chain::Value;
+inline constexpr int numChainValues = chain::numValues;
+
+inline constexpr float ChainValues::* chainValueMembers[numChainValues] {
+    &ChainValues::preGain, &ChainValues::outputGain, &ChainValues::trafo, &ChainValues::gritDrive,
+    &ChainValues::gritLevel, &ChainValues::bias, &ChainValues::resoTrim, &ChainValues::lowDrive,
+    &ChainValues::lowTrim, &ChainValues::lowMix, &ChainValues::hiDrive, &ChainValues::hiTrim, &ChainValues::hiMix
+};
+
+/** The longest run of frames with values of their own: coefficients are
+    refreshed every 16 samples while they glide. */
+inline constexpr int maxRunFrames = 16;
+
+/** The chain values of each frame of a run, one array per value (frame k at
+    index k), so that a gliding value is written as a whole run at once and
+    the chain reads the values of two frames with one load. */
+struct ChainRunValues
+{
+    alignas (16) float values[numChainValues][maxRunFrames];
+    bool resoPostDrive = true;
+
+    float* operator[] (ChainValue v) noexcept             { return values[v]; }
+    const float* operator[] (ChainValue v) const noexcept { return values[v]; }
+
+    void setFrame (int k, const ChainValues& v) noexcept
+    {
+        for (int i = 0; i < numChainValues; ++i)
+            values[i][k] = v.*chainValueMembers[i];
+    }
+
+    /** Every frame of the run with the same values. */
+    void fill (const ChainValues& v) noexcept
+    {
+        for (int k = 0; k < maxRunFrames; ++k)
+            setFrame (k, v);
+
+        resoPostDrive = v.resoPostDrive;
+    }
+};
+
+namespace detail
+{
+    // A chain value of frame k, and of frames 2i and 2i + 1 lane by lane
+    // (left and right of frame 2i, then of frame 2i + 1): from one set of
+    // values for every frame, or from the run's arrays.
+    inline float valueOf (const ChainValues& v, ChainValue f, int) noexcept      { return v.*chainValueMembers[f]; }
+    inline float valueOf (const ChainRunValues& v, ChainValue f, int k) noexcept { return v.values[f][k]; }
+    inline Pair pairOf (const ChainValues& v, ChainValue f, int) noexcept        { return Pair::both (v.*chainValueMembers[f]); }
+
+    inline Pair pairOf (const ChainRunValues& v, ChainValue f, int i) noexcept
+    {
+        const auto two = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (v.values[f] + 2 * i)));
+        return { _mm_unpacklo_ps (two, two) };
+    }
+
+    /** How many of the first m frames have the value above the threshold. */
+    inline int countAbove (const ChainValues& v, ChainValue f, int m, float threshold) noexcept
+    {
+        return v.*chainValueMembers[f] > threshold ? m : 0;
+    }
+
+    inline int countAbove (const ChainRunValues& v, ChainValue f, int m, float threshold) noexcept
+    {
+        int on = 0;
+        for (int k = 0; k < m; ++k)
+            on += v.values[f][k] > threshold ? 1 : 0;
+        return on;
+    }
+}
+
 /** The same chain over a run of frames, one stage at a time: each filter
     sees the same inputs in the same order and every operation is the same,
     so the result equals processChainSample frame by frame, but the long
@@ -151,39 +232,29 @@ inline Pair processChainSample (Pair x, FilterBank& f, const ChainValues& v) noe
     shapers take two frames at a time.
 
     `frames` holds m interleaved frames (left, right) that are finite, 16-byte
-    aligned; the chain values are values[0] for every frame, or values[k] for
-    frame k when perFrame. `scratch` holds 2 m floats, 16-byte aligned. */
-template <typename Math, bool perFrame>
-inline void processChainFrames (float* frames, int m, FilterBank& f, const ChainValues* values, float* scratch) noexcept
+    aligned; `values` is either one ChainValues for every frame or, for a run
+    of up to maxRunFrames frames, a ChainRunValues with the values of each
+    frame. `scratch` holds 2 m floats, 16-byte aligned. */
+template <typename Math, typename Values>
+inline void processChainFrames (float* frames, int m, FilterBank& f, const Values& values, float* scratch) noexcept
 {
-    const auto at = [values] (int k) noexcept -> const ChainValues& { return values[perFrame ? k : 0]; };
+    using detail::valueOf;
+    using detail::pairOf;
+
     const auto frame = [] (float* base, int k) noexcept { return base + 2 * k; };
+    const auto value = [&values] (ChainValue v, int k) noexcept { return valueOf (values, v, k); };
+    const auto both = [&values] (int i, ChainValue v) noexcept { return pairOf (values, v, i); };
     const int pairs = m / 2; // frames 2i and 2i + 1 go through the shapers together
 
-    // Which frames a section runs on: none, all, or some (then frame by frame).
+    // Which frames a section runs on (amount above the threshold): none, all, or some (then frame by frame).
     enum class Span { none, all, some };
-    const auto span = [&] (auto&& isOn) noexcept
+    const auto span = [&] (ChainValue amount) noexcept
     {
-        if constexpr (! perFrame)
-            return isOn (values[0]) ? Span::all : Span::none;
-
-        int on = 0;
-        for (int k = 0; k < m; ++k)
-            on += isOn (values[k]) ? 1 : 0;
-
+        const auto on = detail::countAbove (values, amount, m, sectionOnThreshold);
         return on == 0 ? Span::none : (on == m ? Span::all : Span::some);
     };
 
-    // A value of frames 2i and 2i + 1, lane by lane.
-    const auto both = [&] (int i, float ChainValues::* field) noexcept
-    {
-        return perFrame ? Pair::frames (values[2 * i].*field, values[2 * i + 1].*field) : Pair::both (values[0].*field);
-    };
-
-    const auto trafoOn = [] (const ChainValues& v) noexcept { return v.trafo > sectionOnThreshold; };
-    const auto gritOn = [] (const ChainValues& v) noexcept { return v.gritLevel > sectionOnThreshold; };
-    const auto lowOn = [] (const ChainValues& v) noexcept { return v.lowMix > sectionOnThreshold; };
-    const auto hiOn = [] (const ChainValues& v) noexcept { return v.hiMix > sectionOnThreshold; };
+    const auto isOn = [&] (ChainValue amount, int k) noexcept { return value (amount, k) > sectionOnThreshold; };
 
     const auto trafoShapeOf = [] (Pair x, Pair t, auto&& tanh) noexcept
     {
@@ -197,17 +268,17 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Chain
 
     // Pre-gain and trafo.
     {
-        const auto trafo = span (trafoOn);
+        const auto trafo = span (chain::trafo);
         int k = 0;
 
         if (trafo != Span::some)
         {
             for (int i = 0; i < pairs; ++i, k += 2)
             {
-                auto x = Pair::load2 (frame (frames, k)) * both (i, &ChainValues::preGain);
+                auto x = Pair::load2 (frame (frames, k)) * both (i, chain::preGain);
 
                 if (trafo == Span::all)
-                    x = trafoShapeOf (x, both (i, &ChainValues::trafo), tanhQuad<Math>);
+                    x = trafoShapeOf (x, both (i, chain::trafo), tanhQuad<Math>);
 
                 x.store2 (frame (frames, k));
             }
@@ -215,26 +286,25 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Chain
 
         for (; k < m; ++k)
         {
-            const auto& v = at (k);
-            auto x = Pair::load (frame (frames, k)) * Pair::both (v.preGain);
+            auto x = Pair::load (frame (frames, k)) * Pair::both (value (chain::preGain, k));
 
-            if (trafoOn (v))
-                x = trafoShapeOf (x, Pair::both (v.trafo), tanhPair<Math>);
+            if (isOn (chain::trafo, k))
+                x = trafoShapeOf (x, Pair::both (value (chain::trafo, k)), tanhPair<Math>);
 
             x.store (frame (frames, k));
         }
     }
 
     // LOW Grit, added in parallel.
-    if (const auto grit = span (gritOn); grit != Span::none)
+    if (const auto grit = span (chain::gritLevel); grit != Span::none)
     {
-        const auto runs = [&] (int k) noexcept { return grit == Span::all || gritOn (at (k)); };
+        const auto runs = [&] (int k) noexcept { return grit == Span::all || isOn (chain::gritLevel, k); };
 
         withCores<1> ({ &f.grit[0] }, [&] (auto& c)
         {
             for (int k = 0; k < m; ++k)
                 if (runs (k))
-                    (Pair::both (at (k).gritDrive) * c[0].process (Pair::load (frame (frames, k)))).store (frame (scratch, k));
+                    (Pair::both (value (chain::gritDrive, k)) * c[0].process (Pair::load (frame (frames, k)))).store (frame (scratch, k));
         });
 
         int k = 0;
@@ -244,7 +314,7 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Chain
             for (int i = 0; i < pairs; ++i, k += 2)
             {
                 const auto d = Pair::load2 (frame (scratch, k));
-                tanhQuad<Math> (d + both (i, &ChainValues::bias) * d * d).store2 (frame (scratch, k));
+                tanhQuad<Math> (d + both (i, chain::bias) * d * d).store2 (frame (scratch, k));
             }
         }
 
@@ -253,7 +323,7 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Chain
             if (runs (k))
             {
                 const auto d = Pair::load (frame (scratch, k));
-                tanhPair<Math> (d + Pair::both (at (k).bias) * d * d).store (frame (scratch, k));
+                tanhPair<Math> (d + Pair::both (value (chain::bias, k)) * d * d).store (frame (scratch, k));
             }
         }
 
@@ -264,7 +334,7 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Chain
                 if (runs (j))
                 {
                     const auto s = Pair::load (frame (scratch, j));
-                    const auto g = Pair::both (at (j).gritLevel) * c[2].process (c[1].process (c[0].process (s)));
+                    const auto g = Pair::both (value (chain::gritLevel, j)) * c[2].process (c[1].process (c[0].process (s)));
                     (Pair::load (frame (frames, j)) + g).store (frame (frames, j));
                 }
             }
@@ -273,11 +343,11 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Chain
 
     const auto lowDrive = [&]
     {
-        const auto low = span (lowOn);
+        const auto low = span (chain::lowMix);
         if (low == Span::none)
             return;
 
-        const auto runs = [&] (int k) noexcept { return low == Span::all || lowOn (at (k)); };
+        const auto runs = [&] (int k) noexcept { return low == Span::all || isOn (chain::lowMix, k); };
 
         withCores<4> ({ &f.lowDrive[0], &f.lowDrive[1], &f.lowDrive[2], &f.lowDrive[3] }, [&] (auto& c)
         {
@@ -286,7 +356,7 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Chain
                 if (runs (k))
                 {
                     auto s = c[0].process (Pair::load (frame (frames, k)) * Pair::both (driveInputScale));
-                    s = c[1].process (Pair::both (at (k).lowDrive) * s);
+                    s = c[1].process (Pair::both (value (chain::lowDrive, k)) * s);
                     c[3].process (c[2].process (s)).store (frame (scratch, k));
                 }
             }
@@ -298,17 +368,14 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Chain
         {
             for (int i = 0; i < pairs; ++i, k += 2)
                 driveMakeUp (Pair::load2 (frame (frames, k)), tanhQuad<Math> (Pair::load2 (frame (scratch, k))),
-                             both (i, &ChainValues::lowTrim), both (i, &ChainValues::lowMix)).store2 (frame (frames, k));
+                             both (i, chain::lowTrim), both (i, chain::lowMix)).store2 (frame (frames, k));
         }
 
         for (; k < m; ++k)
         {
             if (runs (k))
-            {
-                const auto& v = at (k);
                 driveMakeUp (Pair::load (frame (frames, k)), tanhPair<Math> (Pair::load (frame (scratch, k))),
-                             Pair::both (v.lowTrim), Pair::both (v.lowMix)).store (frame (frames, k));
-            }
+                             Pair::both (value (chain::lowTrim, k)), Pair::both (value (chain::lowMix, k))).store (frame (frames, k));
         }
     };
 
@@ -319,13 +386,13 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Chain
             for (int k = 0; k < m; ++k)
             {
                 const auto r = c[1].process (c[0].process (Pair::load (frame (frames, k))));
-                (Pair::both (at (k).resoTrim) * r).store (frame (frames, k));
+                (Pair::both (value (chain::resoTrim, k)) * r).store (frame (frames, k));
             }
         });
     };
 
     // The LOW section: resonance after or before the LOW drive (a block-wide choice).
-    if (values[0].resoPostDrive)
+    if (values.resoPostDrive)
     {
         lowDrive();
         reso();
@@ -337,11 +404,11 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Chain
     }
 
     // HI drive section, then the post-gain with the output trim.
-    const auto hi = span (hiOn);
+    const auto hi = span (chain::hiMix);
 
     if (hi != Span::none)
     {
-        const auto runs = [&] (int k) noexcept { return hi == Span::all || hiOn (at (k)); };
+        const auto runs = [&] (int k) noexcept { return hi == Span::all || isOn (chain::hiMix, k); };
 
         withCores<4> ({ &f.hiDrive[0], &f.hiDrive[1], &f.hiDrive[2], &f.hiDrive[3] }, [&] (auto& c)
         {
@@ -350,7 +417,7 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Chain
                 if (runs (k))
                 {
                     auto s = c[0].process (Pair::load (frame (frames, k)) * Pair::both (driveInputScale));
-                    s = c[1].process (Pair::both (at (k).hiDrive) * s);
+                    s = c[1].process (Pair::both (value (chain::hiDrive, k)) * s);
                     c[3].process (c[2].process (s)).store (frame (scratch, k));
                 }
             }
@@ -366,22 +433,21 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Chain
             auto y = Pair::load2 (frame (frames, k));
 
             if (hi == Span::all)
-                y = driveMakeUp (y, tanhQuad<Math> (Pair::load2 (frame (scratch, k))),
-                                 both (i, &ChainValues::hiTrim), both (i, &ChainValues::hiMix));
+                y = driveMakeUp (y, tanhQuad<Math> (Pair::load2 (frame (scratch, k))), both (i, chain::hiTrim), both (i, chain::hiMix));
 
-            (both (i, &ChainValues::outputGain) * y).store2 (frame (frames, k));
+            (both (i, chain::outputGain) * y).store2 (frame (frames, k));
         }
     }
 
     for (; k < m; ++k)
     {
-        const auto& v = at (k);
         auto y = Pair::load (frame (frames, k));
 
-        if (hiOn (v))
-            y = driveMakeUp (y, tanhPair<Math> (Pair::load (frame (scratch, k))), Pair::both (v.hiTrim), Pair::both (v.hiMix));
+        if (isOn (chain::hiMix, k))
+            y = driveMakeUp (y, tanhPair<Math> (Pair::load (frame (scratch, k))), Pair::both (value (chain::hiTrim, k)),
+                             Pair::both (value (chain::hiMix, k)));
 
-        (Pair::both (v.outputGain) * y).store (frame (frames, k));
+        (Pair::both (value (chain::outputGain, k)) * y).store (frame (frames, k));
     }
 }
 

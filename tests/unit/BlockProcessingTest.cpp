@@ -432,10 +432,14 @@ TEST (BlockProcessing, StageByStageRunsEqualTheChainSampleBySample)
             const int m = 1 + (int) (unit (random) * 16.0f);
 
             ChainValues values[16];
+            ChainRunValues runValues;
+            runValues.resoPostDrive = resoPostDrive;
+
             for (int k = 0; k < 16; ++k)
             {
                 values[k] = randomValues (round % 4 == 0);
                 values[k].resoPostDrive = resoPostDrive;
+                runValues.setFrame (k, values[k]);
             }
 
             for (int pass = 0; pass < 8; ++pass)
@@ -455,9 +459,9 @@ TEST (BlockProcessing, StageByStageRunsEqualTheChainSampleBySample)
                 std::copy (frames, frames + 2 * m, work);
 
                 if (perFrame)
-                    processChainFrames<FastMath, true> (work, m, runs, values, workScratch);
+                    processChainFrames<FastMath> (work, m, runs, runValues, workScratch);
                 else
-                    processChainFrames<FastMath, false> (work, m, runs, values, workScratch);
+                    processChainFrames<FastMath> (work, m, runs, values[0], workScratch);
 
                 for (int k = 0; k < 2 * m; ++k)
                     ASSERT_EQ (work[k], scratch[k]) << "round " << round << " pass " << pass << " value " << k;

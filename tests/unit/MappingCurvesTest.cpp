@@ -1,3 +1,5 @@
+#include "processor/dsp/GainSeries.h"
+#include "processor/dsp/LinearSmoother.h"
 #include "processor/dsp/MappingCurves.h"
 
 #include <gtest/gtest.h>
@@ -201,4 +203,77 @@ TEST (FastMath, RunsGiveTheSameValuesAsOneAtATime)
     }
 
     EXPECT_EQ (gains[3], 0.0f);
+}
+
+TEST (GainSeries, GivesEachGlidingDecibelValueItsGain)
+{
+    // Smoothers gliding as in processing (23 ms at 48 kHz, a new target every
+    // 512 samples, runs of 16, a new series every block), across 0 dB and
+    // binade boundaries, down through -100 dB, and steady. Each gain is the
+    // correctly rounded 10^(dB/20) of the smoother's float value (within an
+    // ulp at a rare tie); against the single-precision formula, which rounds
+    // dB / 20 first, that is a few ulps at large gains.
+    std::mt19937 random (41);
+    std::uniform_real_distribution<float> target (-60.0f, 60.0f);
+    std::uniform_int_distribution<int> kind (0, 9);
+
+    const auto ulps = [] (float a, float b)
+    {
+        const auto scale = std::max (std::abs (a), std::abs (b));
+        return scale == 0.0f ? 0.0f : std::abs (a - b) / (scale * std::numeric_limits<float>::epsilon());
+    };
+
+    float worstExact = 0.0f, worstFormula = 0.0f;
+    int steps = 0, zeros = 0;
+
+    for (int glide = 0; glide < 300; ++glide)
+    {
+        LinearSmoother s;
+        s.reset (48000.0, 0.023);
+        s.setCurrentAndTargetValue (target (random));
+        const float scale = glide % 3 == 0 ? 0.79891396f : 1.0f;
+
+        for (int block = 0; block < 6; ++block)
+        {
+            switch (kind (random))
+            {
+                case 0:  s.setTargetValue (-110.0f); break;                  // through -100 dB
+                case 1:  break;                                               // steady or still gliding
+                case 2:  s.setTargetValue (s.getCurrentValue() + 1.0e-3f); break; // a slow glide
+                default: s.setTargetValue (target (random)); break;
+            }
+
+            GainSeries series;
+
+            for (int run = 0; run < 32; ++run)
+            {
+                float dB[16], gains[16];
+                const int m = run == 31 ? 7 : 16; // a shorter last run
+                s.stepRun (dB, m);
+                series.convert (dB, gains, m, scale);
+
+                for (int j = 0; j < m; ++j)
+                {
+                    ++steps;
+
+                    if (dB[j] <= -100.0f)
+                    {
+                        ASSERT_EQ (gains[j], 0.0f) << dB[j];
+                        ++zeros;
+                        continue;
+                    }
+
+                    const auto exact = (float) std::pow (10.0, (double) dB[j] / 20.0) * scale;
+                    const auto formula = decibelsToGain<ExactMath> (dB[j]) * scale;
+                    worstExact = std::max (worstExact, ulps (gains[j], exact));
+                    worstFormula = std::max (worstFormula, ulps (gains[j], formula));
+                }
+            }
+        }
+    }
+
+    EXPECT_GT (zeros, 0);
+    EXPECT_GT (steps, 500000);
+    EXPECT_LE (worstExact, 1.0f);
+    EXPECT_LE (worstFormula, 8.0f) << "exact " << worstExact;
 }

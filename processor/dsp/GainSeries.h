@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace pikfold::dsp
+{
+
+/** The gains of gliding decibel values, run after run: for each value
+    10^(dB/20), exactly 0 at or below -100 dB.
+
+    A linear glide in dB is a geometric series in gain: where a value is the
+    one before plus the step d, its gain is the gain before times 10^(d/20).
+    The float values of a linear smoother take exactly the same step from one
+    value to the next while they stay within one binade (each sum lands on
+    the same grid the same way), so the series is exact: the gains are
+    carried in double precision from one direct conversion, are each the
+    decibel value's gain to about 1e-13, and are rounded once to single
+    precision. Where the step changes (a new glide, a binade boundary), the
+    series takes the new step with one exponential; at the start, and after a
+    value at or below -100 dB, a gain is converted directly.
+
+    Runs whose steps are all the series' step (checked exactly) are computed
+    from a table of the step's powers, without a chain of multiplications. */
+class GainSeries
+{
+public:
+    static constexpr int maxRun = 16;
+
+    /** gains[j] = (float) (gain of dB[j]) * scale for j < m (m at most maxRun),
+        dB[0] following the last value of the previous call. */
+    void convert (const float* dB, float* gains, int m, float scale) noexcept
+    {
+        if (m <= 0)
+            return;
+
+        if (continuesWholeRun (dB, m))
+        {
+            if (! powersValid)
+                makePowers();
+
+            for (int j = 0; j < m; ++j)
+                gains[j] = (float) (gain * powers[j + 1]) * scale;
+
+            gain *= powers[m];
+            last = dB[m - 1];
+            return;
+        }
+
+        for (int j = 0; j < m; ++j)
+            gains[j] = (float) next (dB[j]) * scale;
+    }
+
+    /** The exact gain of a decibel value in double precision (0 at or below -100 dB). */
+    static double gainOf (double dB) noexcept
+    {
+        return dB > -100.0 ? std::exp (dB * lnTenTwentieth) : 0.0;
+    }
+
+private:
+    static constexpr double lnTenTwentieth = 0.11512925464970228420; // ln(10) / 20
+
+    /** One value through the series. */
+    double next (float dB) noexcept
+    {
+        if (! (dB > -100.0f))
+        {
+            valid = false;
+            return 0.0;
+        }
+
+        if (! valid)
+        {
+            gain = gainOf (dB);
+            valid = true;
+        }
+        else
+        {
+            gain *= ratioFor ((double) dB - (double) last); // the difference of two floats: exact
+        }
+
+        last = dB;
+        return gain;
+    }
+
+    /** 10^(d/20) for a step d; the last two steps are kept, so a glide that
+        alternates between two steps (a tie in its rounding) costs nothing. */
+    double ratioFor (double d) noexcept
+    {
+        if (d == step)
+            return ratio;
+
+        std::swap (step, otherStep);
+        std::swap (ratio, otherRatio);
+
+        if (d != step)
+        {
+            step = d;
+            ratio = std::exp (d * lnTenTwentieth);
+        }
+
+        stepAsFloat = (float) step;
+        stepIsFloat = (double) stepAsFloat == step;
+        powersValid = false;
+        return ratio;
+    }
+
+    /** True when every value of the run is the one before plus the series'
+        step, exactly, and above -100 dB. The float differences equal the
+        step, so the values move one way; with the last value of the previous
+        run, the run's last value is above -100 dB and in the same binade
+        (same sign and exponent bits), so every value lies in that binade,
+        where the differences of floats are exact. */
+    bool continuesWholeRun (const float* dB, int m) const noexcept
+    {
+        if (! (valid && stepIsFloat && dB[m - 1] > -100.0f))
+            return false;
+
+        bool same = dB[0] - last == stepAsFloat;
+
+        for (int j = 1; j < m; ++j)
+            same = same & (dB[j] - dB[j - 1] == stepAsFloat);
+
+        return same && exponentAndSign (dB[m - 1]) == exponentAndSign (last);
+    }
+
+    static uint32_t exponentAndSign (float x) noexcept
+    {
+        uint32_t bits;
+        std::memcpy (&bits, &x, sizeof (bits));
+        return bits >> 23;
+    }
+
+    void makePowers() noexcept
+    {
+        powers[0] = 1.0;
+        for (int k = 1; k <= maxRun; ++k)
+            powers[k] = powers[k - 1] * ratio;
+
+        powersValid = true;
+    }
+
+    double gain = 0.0, step = 0.0, ratio = 1.0, otherStep = 0.0, otherRatio = 1.0;
+    double powers[maxRun + 1] {};
+    float last = 0.0f, stepAsFloat = 0.0f;
+    bool valid = false, stepIsFloat = true, powersValid = false;
+};
+
+} // namespace pikfold::dsp
