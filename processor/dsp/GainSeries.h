@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace pikfold::dsp
 {
 
@@ -35,13 +37,29 @@ public:
         if (m <= 0)
             return;
 
-        if (continuesWholeRun (dB, m))
+        if (m == maxRun ? continuesFullRun (dB) : continuesWholeRun (dB, m))
         {
             if (! powersValid)
                 makePowers();
 
-            for (int j = 0; j < m; ++j)
-                gains[j] = (float) (gain * powers[j + 1]) * scale;
+            if (m == maxRun)
+            {
+                // Four frames at a time: the gains in double precision, rounded to single, scaled.
+                const auto base = _mm_set1_pd (gain);
+                const auto factor = _mm_set1_ps (scale);
+
+                for (int j = 0; j < maxRun; j += 4)
+                {
+                    const auto low = _mm_cvtpd_ps (_mm_mul_pd (base, _mm_loadu_pd (powers + j + 1)));
+                    const auto high = _mm_cvtpd_ps (_mm_mul_pd (base, _mm_loadu_pd (powers + j + 3)));
+                    _mm_storeu_ps (gains + j, _mm_mul_ps (_mm_movelh_ps (low, high), factor));
+                }
+            }
+            else
+            {
+                for (int j = 0; j < m; ++j)
+                    gains[j] = (float) (gain * powers[j + 1]) * scale;
+            }
 
             gain *= powers[m];
             last = dB[m - 1];
@@ -123,6 +141,23 @@ private:
             same = same & (dB[j] - dB[j - 1] == stepAsFloat);
 
         return same && exponentAndSign (dB[m - 1]) == exponentAndSign (last);
+    }
+
+    /** continuesWholeRun for a full run, four differences at a time. */
+    bool continuesFullRun (const float* dB) const noexcept
+    {
+        if (! (valid && stepIsFloat && dB[maxRun - 1] > -100.0f))
+            return false;
+
+        const auto step4 = _mm_set1_ps (stepAsFloat);
+        const auto first = _mm_loadu_ps (dB);
+        const auto before = _mm_move_ss (_mm_shuffle_ps (first, first, _MM_SHUFFLE (2, 1, 0, 0)), _mm_set_ss (last));
+        auto same = _mm_cmpeq_ps (_mm_sub_ps (first, before), step4);
+
+        for (int j = 4; j < maxRun; j += 4)
+            same = _mm_and_ps (same, _mm_cmpeq_ps (_mm_sub_ps (_mm_loadu_ps (dB + j), _mm_loadu_ps (dB + j - 1)), step4));
+
+        return _mm_movemask_ps (same) == 0xF && exponentAndSign (dB[maxRun - 1]) == exponentAndSign (last);
     }
 
     static uint32_t exponentAndSign (float x) noexcept

@@ -2,7 +2,10 @@
 
 #include "JuceCompat.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <emmintrin.h>
 
 namespace pikfold::dsp
 {
@@ -103,7 +106,92 @@ public:
         currentValue = value;
     }
 
+    /** stepRun on `count` smoothers at once, four side by side in the lanes
+        of a vector: lane by lane the same additions, so the same values and
+        the same states afterwards. out[i] receives the values of
+        smoothers[i] and must hold maxRun floats; m is at most maxRun. */
+    static constexpr int maxRun = 16;
+
+    static void stepRuns (LinearSmoother* const* smoothers, float* const* out, int count, int m) noexcept
+    {
+        for (int first = 0; first < count; first += 4)
+        {
+            LinearSmoother idle; // fills a lane, gliding (by 0) so as not to spoil a group that glides throughout
+            idle.countdown = maxRun + 1;
+            float spare[maxRun];
+            LinearSmoother* s[4];
+            float* o[4];
+
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                const bool used = first + lane < count;
+                s[lane] = used ? smoothers[first + lane] : &idle;
+                o[lane] = used ? out[first + lane] : spare;
+            }
+
+            stepFour (s, o, m);
+        }
+    }
+
 private:
+    static void stepFour (LinearSmoother* const* s, float* const* out, int m) noexcept
+    {
+        if (m <= 0)
+            return;
+
+        // Lane by lane: value += step for the first min(m, countdown - 1)
+        // frames, the target from then on (the glide's last step lands on it).
+        auto value = _mm_setr_ps (s[0]->currentValue, s[1]->currentValue, s[2]->currentValue, s[3]->currentValue);
+        const auto step = _mm_setr_ps (s[0]->step, s[1]->step, s[2]->step, s[3]->step);
+        const auto target = _mm_setr_ps (s[0]->target, s[1]->target, s[2]->target, s[3]->target);
+        const auto gliding = _mm_setr_epi32 (s[0]->countdown - 1, s[1]->countdown - 1, s[2]->countdown - 1, s[3]->countdown - 1);
+
+        // Commonly every lane glides through the whole run.
+        const bool allGlide = _mm_movemask_epi8 (_mm_cmpgt_epi32 (gliding, _mm_set1_epi32 (m - 1))) == 0xFFFF;
+
+        for (int j = 0; j < m; j += 4)
+        {
+            __m128 rows[4];
+
+            for (int r = 0; r < 4; ++r)
+            {
+                if (allGlide)
+                {
+                    value = _mm_add_ps (value, step);
+                }
+                else
+                {
+                    const auto glides = _mm_castsi128_ps (_mm_cmpgt_epi32 (gliding, _mm_set1_epi32 (j + r)));
+                    value = _mm_or_ps (_mm_and_ps (glides, _mm_add_ps (value, step)), _mm_andnot_ps (glides, target));
+                }
+
+                rows[r] = value;
+            }
+
+            _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]);
+
+            for (int lane = 0; lane < 4; ++lane)
+                _mm_storeu_ps (out[lane] + j, rows[lane]);
+        }
+
+        // The states after frame m - 1 (the last group of four may have stepped past it).
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            auto& smoother = *s[lane];
+
+            if (smoother.countdown - 1 >= m)
+            {
+                smoother.countdown -= m;
+                smoother.currentValue = out[lane][m - 1];
+            }
+            else
+            {
+                smoother.countdown = 0;
+                smoother.currentValue = smoother.target;
+            }
+        }
+    }
+
     float currentValue = 0.0f, target = 0.0f, step = 0.0f;
     int countdown = 0, stepsToTarget = 0;
 };

@@ -17,6 +17,7 @@ using namespace pikfold::dsp;
 namespace
 {
     constexpr int glideRunFrames = maxRunFrames; // coefficients are refreshed every 16 samples while they glide
+    static_assert (glideRunFrames == LinearSmoother::maxRun && glideRunFrames == GainSeries::maxRun);
 
     /** A smoother seen from the chain: whether it was ramping when the block
         began, and its values for the frames of the current run (in an array
@@ -28,16 +29,6 @@ namespace
 
         Glide (const Glide&) = delete;
         Glide& operator= (const Glide&) = delete;
-
-        /** Moves one step per frame for m frames (when it steps in this block). */
-        void stepRun (int m) noexcept
-        {
-            if (! steps)
-                return;
-
-            smoother.stepRun (series, m);
-            value = series[m - 1];
-        }
 
         float at (int j) const noexcept { return steps ? series[j] : value; }
 
@@ -414,12 +405,32 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
     }
     else
     {
+        // The smoothers that step, side by side.
+        constexpr int maxGlides = (int) std::size (glides);
+        Glide* steppingGlides[maxGlides];
+        LinearSmoother* stepping[maxGlides];
+        float* steppingSeries[maxGlides];
+        int numStepping = 0;
+
+        for (auto* g : glides)
+        {
+            if (g->steps)
+            {
+                steppingGlides[numStepping] = g;
+                stepping[numStepping] = &g->smoother;
+                steppingSeries[numStepping] = g->series;
+                ++numStepping;
+            }
+        }
+
         for (int start = 0; start < n; start += glideRunFrames)
         {
             const auto m = std::min (glideRunFrames, n - start);
 
-            for (auto* g : glides)
-                g->stepRun (m);
+            LinearSmoother::stepRuns (stepping, steppingSeries, numStepping, m);
+
+            for (int i = 0; i < numStepping; ++i)
+                steppingGlides[i]->value = steppingSeries[i][m - 1];
 
             if (coefficientsMove)
                 updateFilterCoefficients (fs, lowFrequency.at (0), lowDrive.at (0), resoQ.at (0), resoPeakDb.at (0),

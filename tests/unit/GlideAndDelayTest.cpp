@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 using pikfold::dsp::DryWetMix;
 using pikfold::dsp::LinearSmoother;
@@ -223,6 +224,63 @@ TEST (DryWetMix, MixesAsTheFrameworksMixerSampleForSample)
             for (int c = 0; c < channels; ++c)
                 for (int i = 0; i < n; ++i)
                     ASSERT_EQ (wetOurs.getSample (c, i), wetTheirs.getSample (c, i)) << rate << " block " << block << " " << c << " " << i;
+        }
+    }
+}
+
+TEST (LinearSmoother, SideBySideRunsEqualRunsOneByOne)
+{
+    // Smoothers in every state (settled, landing within the run, on its last
+    // frame, gliding on), in groups that do not fill the last vector.
+    std::mt19937 random (21);
+    std::uniform_real_distribution<float> value (-300.0f, 300.0f);
+    std::uniform_int_distribution<int> ahead (0, 40), runLength (1, 16);
+
+    for (int round = 0; round < 3000; ++round)
+    {
+        const int count = 1 + round % 11;
+        std::vector<LinearSmoother> ours ((size_t) count), theirs;
+
+        for (auto& s : ours)
+        {
+            s.reset (48000.0, round % 3 == 0 ? 0.0005 : 0.023);
+            s.setCurrentAndTargetValue (value (random));
+            if (ahead (random) > 3)
+                s.setTargetValue (value (random));
+            for (int k = ahead (random); k > 0; --k)
+                s.getNextValue();
+        }
+
+        theirs = ours;
+
+        const int m = runLength (random);
+        std::vector<float> series ((size_t) count * 16);
+        std::vector<LinearSmoother*> pointers;
+        std::vector<float*> outputs;
+
+        for (int i = 0; i < count; ++i)
+        {
+            pointers.push_back (&ours[(size_t) i]);
+            outputs.push_back (series.data() + 16 * i);
+        }
+
+        LinearSmoother::stepRuns (pointers.data(), outputs.data(), count, m);
+
+        for (int i = 0; i < count; ++i)
+        {
+            float expected[16];
+            theirs[(size_t) i].stepRun (expected, m);
+
+            for (int j = 0; j < m; ++j)
+                ASSERT_EQ (outputs[(size_t) i][j], expected[j]) << round << " " << i << " " << j;
+
+            auto& a = ours[(size_t) i];
+            auto& b = theirs[(size_t) i];
+            ASSERT_EQ (a.getCurrentValue(), b.getCurrentValue()) << round << " " << i;
+            ASSERT_EQ (a.isSmoothing(), b.isSmoothing()) << round << " " << i;
+
+            for (int k = 0; k < 30; ++k)
+                ASSERT_EQ (a.getNextValue(), b.getNextValue()) << round << " " << i << " " << k;
         }
     }
 }
