@@ -6,6 +6,7 @@
 
 #include "GainSeries.h"
 #include "OutputStage.h"
+#include "PowerSeries.h"
 #include "SampleChain.h"
 #include "SmootherTargets.h"
 
@@ -275,6 +276,15 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
     }
 
     GainSeries preGainSeries, postGainSeries, resoTrimSeries, lowDriveSeries, lowTrimSeries, hiDriveSeries, hiTrimSeries;
+    PowerSeries drivePowers (1.2f), levelPowers (1.1f);
+
+    const auto powers = [] (PowerSeries& series, float* values, float exponent, int m) noexcept
+    {
+        if constexpr (std::is_same_v<Math, FastMath>)
+            series.convert (values, values, m);
+        else
+            Math::pows (values, exponent, values, m);
+    };
 
     const auto formRunValues = [&] (int m) noexcept
     {
@@ -327,7 +337,7 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
 
         if (driveMoves)
         {
-            Math::pows (drivePower, 1.2f, drivePower, m);
+            powers (drivePowers, drivePower, 1.2f, m);
 
             for (int j = 0; j < m; ++j)
             {
@@ -340,7 +350,7 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
         }
 
         if (levelMoves)
-            Math::pows (levelPower, 1.1f, levelPower, m);
+            powers (levelPowers, levelPower, 1.1f, m);
 
         auto* drives = runValues[chain::gritDrive];
         auto* levels = runValues[chain::gritLevel];

@@ -1,12 +1,14 @@
 #include "processor/dsp/GainSeries.h"
 #include "processor/dsp/LinearSmoother.h"
 #include "processor/dsp/MappingCurves.h"
+#include "processor/dsp/PowerSeries.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
+#include <tuple>
 
 using namespace pikfold::dsp;
 
@@ -276,4 +278,75 @@ TEST (GainSeries, GivesEachGlidingDecibelValueItsGain)
     EXPECT_GT (steps, 500000);
     EXPECT_LE (worstExact, 1.0f);
     EXPECT_LE (worstFormula, 8.0f) << "exact " << worstExact;
+}
+
+TEST (PowerSeries, GivesEachGlidingValueItsPower)
+{
+    // The grit amount gliding as in processing and the two bases made from
+    // it: c^1.1 and ((c - 0.5) 2)^1.2 (1 where the amount is too low), slow
+    // and fast glides, jumps, values near 0. Each power is the correctly
+    // rounded x^y (within an ulp at a rare tie), so within an ulp or two of
+    // the library's single-precision power.
+    std::mt19937 random (43);
+    std::uniform_real_distribution<float> target (0.0f, 1.0f);
+    std::uniform_int_distribution<int> kind (0, 9);
+
+    const auto ulps = [] (float a, float b)
+    {
+        const auto scale = std::max (std::abs (a), std::abs (b));
+        return scale == 0.0f ? 0.0f : std::abs (a - b) / (scale * std::numeric_limits<float>::epsilon());
+    };
+
+    float worstExact = 0.0f, worstLibrary = 0.0f;
+    int values = 0;
+
+    for (int glide = 0; glide < 300; ++glide)
+    {
+        LinearSmoother s;
+        s.reset (48000.0, glide % 4 == 0 ? 0.002 : 0.023);
+        s.setCurrentAndTargetValue (target (random));
+
+        for (int block = 0; block < 6; ++block)
+        {
+            switch (kind (random))
+            {
+                case 0:  s.setCurrentAndTargetValue (target (random)); break; // a jump
+                case 1:  s.setTargetValue (1.0e-6f); break;                  // down to nearly nothing
+                case 2:  break;
+                default: s.setTargetValue (target (random)); break;
+            }
+
+            PowerSeries level (1.1f), drive (1.2f);
+
+            for (int run = 0; run < 32; ++run)
+            {
+                const int m = run == 31 ? 5 : 16;
+                float c[16], levelBase[16], driveBase[16], levels[16], drives[16];
+                s.stepRun (c, m);
+
+                for (int j = 0; j < m; ++j)
+                {
+                    levelBase[j] = c[j] > 1.0e-6f ? c[j] : 1.0f;
+                    driveBase[j] = c[j] > 0.5f ? (c[j] - 0.5f) * 2.0f : 1.0f;
+                }
+
+                level.convert (levelBase, levels, m);
+                drive.convert (driveBase, drives, m);
+
+                for (int j = 0; j < m; ++j)
+                {
+                    for (auto [x, y, power] : { std::tuple { levelBase[j], 1.1f, levels[j] }, std::tuple { driveBase[j], 1.2f, drives[j] } })
+                    {
+                        worstExact = std::max (worstExact, ulps (power, (float) std::pow ((double) x, (double) y)));
+                        worstLibrary = std::max (worstLibrary, ulps (power, std::pow (x, y)));
+                        ++values;
+                    }
+                }
+            }
+        }
+    }
+
+    EXPECT_GT (values, 1000000);
+    EXPECT_LE (worstExact, 1.0f);
+    EXPECT_LE (worstLibrary, 2.0f) << "exact " << worstExact;
 }

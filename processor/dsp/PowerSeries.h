@@ -1,0 +1,126 @@
+#pragma once
+
+#include "FastMath.h"
+
+#include <cmath>
+
+#include <emmintrin.h>
+
+namespace pikfold::dsp
+{
+
+/** x^y for runs of gliding values x, with a fixed exponent y.
+
+    Near an anchor value a, whose power a^y is taken once in double
+    precision, x^y = a^y (1 + u)^y with u = (x - a) / a, and the binomial
+    series of (1 + u)^y converges fast: within |u| <= 1/32, its terms up to
+    u^5 leave an error below 1e-11, far below single precision, so each
+    result is x^y to about 1e-11 before it is rounded once. Values glide
+    slowly compared with a run of 16 frames, so one anchor serves many runs;
+    a run that leaves its reach takes a new anchor at its first value, and a
+    run that does not fit even then (a very fast glide near 0, a jump, a
+    value that is not a positive normal number) is computed value by value
+    with FastMath::pows. */
+class PowerSeries
+{
+public:
+    static constexpr int maxRun = 16;
+
+    explicit PowerSeries (float exponent) noexcept : y (exponent)
+    {
+        // The binomial coefficients of the exponent, in double precision.
+        const auto e = (double) exponent;
+        double c = 1.0;
+
+        for (int k = 1; k <= order; ++k)
+        {
+            c = c * (e - (double) (k - 1)) / (double) k;
+            coefficients[k - 1] = c;
+        }
+    }
+
+    /** out[j] = x[j]^y for j < m (m at most maxRun). */
+    void convert (const float* x, float* out, int m) noexcept
+    {
+        if (m <= 0)
+            return;
+
+        float low = x[0], high = x[0];
+
+        for (int j = 1; j < m; ++j)
+        {
+            low = std::min (low, x[j]);
+            high = std::max (high, x[j]);
+        }
+
+        if (! (anchored && within (low, high)))
+        {
+            anchorAt (x[0]);
+
+            if (! (anchored && within (low, high)))
+            {
+                FastMath::pows (x, y, out, m);
+                return;
+            }
+        }
+
+        const auto a = _mm_set1_pd (anchor);
+        const auto inverse = _mm_set1_pd (anchorInverse);
+        const auto power = _mm_set1_pd (anchorPower);
+
+        const auto series = [&] (__m128d values) noexcept
+        {
+            const auto u = _mm_mul_pd (_mm_sub_pd (values, a), inverse); // x - a is exact in double
+            auto p = _mm_set1_pd (coefficients[order - 1]);
+
+            for (int k = order - 2; k >= 0; --k)
+                p = _mm_add_pd (_mm_mul_pd (p, u), _mm_set1_pd (coefficients[k]));
+
+            return _mm_cvtpd_ps (_mm_add_pd (power, _mm_mul_pd (power, _mm_mul_pd (p, u))));
+        };
+
+        int j = 0;
+
+        for (; j + 3 < m; j += 4)
+        {
+            const auto four = _mm_loadu_ps (x + j);
+            const auto low2 = series (_mm_cvtps_pd (four));
+            const auto high2 = series (_mm_cvtps_pd (_mm_movehl_ps (four, four)));
+            _mm_storeu_ps (out + j, _mm_movelh_ps (low2, high2));
+        }
+
+        for (; j < m; ++j)
+            _mm_store_ss (out + j, series (_mm_set_sd ((double) x[j])));
+    }
+
+private:
+    static constexpr int order = 5;   // terms u .. u^5
+    static constexpr double reach = 1.0 / 32.0;
+
+    /** Every value of the run within the anchor's reach (bounds with a little room for their own rounding). */
+    bool within (float low, float high) const noexcept
+    {
+        return (double) low >= lowest && (double) high <= highest;
+    }
+
+    void anchorAt (float value) noexcept
+    {
+        anchored = std::isnormal (value) && value > 0.0f;
+
+        if (! anchored)
+            return;
+
+        anchor = (double) value;
+        anchorInverse = 1.0 / anchor;
+        anchorPower = std::pow (anchor, (double) y);
+        lowest = anchor * (1.0 - reach * 0.999);
+        highest = anchor * (1.0 + reach * 0.999);
+    }
+
+    float y;
+    double coefficients[order] {};
+    double anchor = 1.0, anchorInverse = 1.0, anchorPower = 1.0, lowest = 0.0, highest = 0.0;
+    bool anchored = false;
+};
+
+} // namespace pikfold::dsp
