@@ -559,24 +559,29 @@ void PikFOLDAudioProcessor::runOutputStage (juce::AudioBuffer<float>& buffer, in
             if (! delayRamps)
                 phaseDelayLine.setDelay (limitDelay (delaySamplesSmoother.getCurrentValue()));
 
-            auto polarity = polaritySmoother.getCurrentValue();
+            // In pieces: the polarity and the delay of each sample first, then the line.
+            constexpr int piece = 64;
+            float polarities[piece], delays[piece];
 
-            for (int k = 0; k < n; ++k)
+            for (int start = 0; start < n; start += piece)
             {
+                const auto m = std::min (piece, n - start);
+
                 if (polarityRamps)
-                    polarity = polaritySmoother.getNextValue();
+                    polaritySmoother.stepRun (polarities, m);
+                else
+                    std::fill_n (polarities, m, polaritySmoother.getCurrentValue());
 
                 if (delayRamps)
-                    phaseDelayLine.setDelay (limitDelay (delaySamplesSmoother.getNextValue()));
-
-                phaseDelayLine.pushSample (0, left[k]);
-                left[k] = polarity * phaseDelayLine.popSample (0);
-
-                if (stereo)
                 {
-                    phaseDelayLine.pushSample (1, right[k]);
-                    right[k] = polarity * phaseDelayLine.popSample (1);
+                    delaySamplesSmoother.stepRun (delays, m);
+
+                    for (int k = 0; k < m; ++k)
+                        delays[k] = limitDelay (delays[k]);
                 }
+
+                phaseDelayLine.process (left + start, stereo ? right + start : nullptr, m,
+                                        delayRamps ? delays : nullptr, polarities);
             }
         }
     }

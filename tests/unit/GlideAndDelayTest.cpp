@@ -284,3 +284,65 @@ TEST (LinearSmoother, SideBySideRunsEqualRunsOneByOne)
         }
     }
 }
+
+TEST (PhaseDelayLine, RunsOfFramesEqualSampleBySampleCalls)
+{
+    std::mt19937 random (17);
+    std::uniform_real_distribution<float> signal (-1.0f, 1.0f), delay (0.0f, 300.0f), polarity (-1.0f, 1.0f);
+    std::uniform_int_distribution<int> length (1, 64);
+
+    PhaseDelayLine ours, theirs;
+    ours.setMaximumDelayInSamples (296);
+    theirs.setMaximumDelayInSamples (296);
+
+    for (int round = 0; round < 3000; ++round)
+    {
+        const int n = length (random);
+        const bool stereo = round % 5 != 4;
+        const bool moving = round % 3 != 0;
+        float left[64], right[64], delays[64], polarities[64];
+
+        for (int k = 0; k < n; ++k)
+        {
+            left[k] = signal (random);
+            right[k] = signal (random);
+            delays[k] = delay (random);
+            polarities[k] = round % 2 == 0 ? polarity (random) : -1.0f;
+        }
+
+        if (! moving)
+        {
+            const auto fixed = delay (random);
+            ours.setDelay (fixed);
+            theirs.setDelay (fixed);
+        }
+
+        float expectedLeft[64], expectedRight[64];
+
+        for (int k = 0; k < n; ++k)
+        {
+            if (moving)
+                theirs.setDelay (delays[k]);
+
+            theirs.pushSample (0, left[k]);
+            expectedLeft[k] = polarities[k] * theirs.popSample (0);
+
+            if (stereo)
+            {
+                theirs.pushSample (1, right[k]);
+                expectedRight[k] = polarities[k] * theirs.popSample (1);
+            }
+        }
+
+        ours.process (left, stereo ? right : nullptr, n, moving ? delays : nullptr, polarities);
+
+        for (int k = 0; k < n; ++k)
+        {
+            ASSERT_EQ (left[k], expectedLeft[k]) << round << " " << k;
+            if (stereo)
+                ASSERT_EQ (right[k], expectedRight[k]) << round << " " << k;
+        }
+
+        ASSERT_EQ (ours.getDelay(), theirs.getDelay()) << round;
+    }
+}
