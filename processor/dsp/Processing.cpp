@@ -325,11 +325,15 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
             return;
 
         alignas (16) float amount[glideRunFrames], drivePower[glideRunFrames], levelPower[glideRunFrames],
-                           driveGain[glideRunFrames];
+                           driveGain[glideRunFrames], level[glideRunFrames];
+
+        // Every glide's series holds all the frames' values (see below), so
+        // these loops need no branches.
+        const auto* gritAmount = grit.series;
 
         for (int j = 0; j < m; ++j)
         {
-            const auto c = clampBelowThenAbove (grit.at (j), 0.0f, 1.0f);
+            const auto c = clampBelowThenAbove (gritAmount[j], 0.0f, 1.0f);
             amount[j] = c;
             drivePower[j] = c > 0.5f ? (c - 0.5f) * 2.0f : 1.0f;
             levelPower[j] = c > sectionOnThreshold ? c : 1.0f;
@@ -342,33 +346,40 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
             for (int j = 0; j < m; ++j)
             {
                 const auto c = amount[j];
-                const auto k = clampBelowThenAbove (tDrive.at (j), 0.0f, 4.0f);
-                driveGain[j] = c <= 0.5f ? 18.0f * c * k : drivePower[j] * (22.0f * k - 9.0f * k) + 9.0f * k;
+                const auto k = clampBelowThenAbove (tDrive.series[j], 0.0f, 4.0f);
+                const auto low = 18.0f * c * k;
+                const auto high = drivePower[j] * (22.0f * k - 9.0f * k) + 9.0f * k;
+                driveGain[j] = c <= 0.5f ? low : high;
             }
 
             Math::decibelsToGains (driveGain, driveGain, m);
         }
+        else
+        {
+            std::fill_n (driveGain, m, gritDriveBlock);
+        }
 
         if (levelMoves)
+        {
             powers (levelPowers, levelPower, 1.1f, m);
+
+            for (int j = 0; j < m; ++j)
+                level[j] = gritFrequencyWeight (lowFrequency.series[j], tLimit.series[j], 240.0f) * levelPower[j]
+                         * clampBelowThenAbove (tMix.series[j], 0.0f, 4.0f) * 1.1f;
+        }
+        else
+        {
+            std::fill_n (level, m, gritLevelBlock);
+        }
 
         auto* drives = runValues[chain::gritDrive];
         auto* levels = runValues[chain::gritLevel];
 
         for (int j = 0; j < m; ++j)
         {
-            if (grit.at (j) > sectionOnThreshold)
-            {
-                drives[j] = driveMoves ? driveGain[j] : gritDriveBlock;
-                levels[j] = levelMoves ? gritFrequencyWeight (lowFrequency.at (j), tLimit.at (j), 240.0f) * levelPower[j]
-                                           * clampBelowThenAbove (tMix.at (j), 0.0f, 4.0f) * 1.1f
-                                       : gritLevelBlock;
-            }
-            else
-            {
-                drives[j] = 1.0f;
-                levels[j] = 0.0f;
-            }
+            const bool on = gritAmount[j] > sectionOnThreshold;
+            drives[j] = on ? driveGain[j] : 1.0f;
+            levels[j] = on ? level[j] : 0.0f;
         }
     };
 
@@ -430,6 +441,10 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
                 stepping[numStepping] = &g->smoother;
                 steppingSeries[numStepping] = g->series;
                 ++numStepping;
+            }
+            else if (g->series == g->own)
+            {
+                std::fill_n (g->own, glideRunFrames, g->value); // a steady value in every frame
             }
         }
 
