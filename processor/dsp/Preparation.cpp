@@ -200,7 +200,10 @@ void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lo
                                                                resoPeak.get(), gritBandPass.get(), gritHighPass.get(),
                                                                gritLowPass.get() };
 
-    bool remade = false;
+    // The filter of each set (the filters run on copies of their sets' coefficients).
+    StereoBiquad* const users[numMovingSets] { &filterBank.lowDrive[2], &filterBank.hiDrive[2], &filterBank.reso[0],
+                                               &filterBank.reso[1], &filterBank.grit[0], &filterBank.grit[2],
+                                               &filterBank.grit[3] };
 
     for (size_t i = 0; i < (size_t) numMovingSets; ++i)
     {
@@ -212,12 +215,12 @@ void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lo
 
         assignCoefficients (*sets[i], makeMovingSetCoefficients ((MovingSet) i, designs[i]));
         coefficientDesignCache[i] = designs[i];
-        remade = true;
+
+        if (users[i]->coefficients.get() == sets[i])
+            users[i]->loadCoefficients();
+        else
+            filterBank.loadCoefficients(); // not the usual sharing: reload them all
     }
 
     coefficientCacheValid = true;
-
-    // The filters run on copies of their sets' coefficients.
-    if (remade)
-        filterBank.loadCoefficients();
 }

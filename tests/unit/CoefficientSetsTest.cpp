@@ -203,6 +203,21 @@ TEST (CoefficientSets, RecomputeTouchesOnlySetsWhoseDesignMoved)
     }
 
     EXPECT_EQ (after[kHiBandPass], before[kHiBandPass]);
+
+    // The filters run on the remade values at once.
+    const auto& f = p->filterBank;
+    const std::pair<const StereoBiquad*, juce::dsp::IIR::Coefficients<float>*> users[] {
+        { &f.lowDrive[2], p->lowBandPass.get() }, { &f.hiDrive[2], p->hiBandPass.get() }, { &f.reso[0], p->resoHighPass.get() },
+        { &f.reso[1], p->resoPeak.get() }, { &f.grit[0], p->gritBandPass.get() }, { &f.grit[2], p->gritHighPass.get() },
+        { &f.grit[3], p->gritLowPass.get() } };
+
+    for (const auto& [filter, set] : users)
+    {
+        const auto* c = set->getRawCoefficients();
+        const auto& core = filter->core;
+        EXPECT_EQ ((std::array<float, 5> { core.b0.right(), core.b1.left(), core.b2.right(), core.a1.left(), core.a2.right() }),
+                   (std::array<float, 5> { c[0], c[1], c[2], c[3], c[4] }));
+    }
     EXPECT_TRUE (p->coefficientDesignCache[kHiBandPass].sameAs (cacheBefore[kHiBandPass]));
 
     // At 10 Hz the grit high-pass sits on its 30 Hz floor: moving within the floor leaves it alone.
