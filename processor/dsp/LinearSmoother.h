@@ -106,94 +106,140 @@ public:
         currentValue = value;
     }
 
-    /** stepRun on `count` smoothers at once, four side by side in the lanes
-        of a vector: lane by lane the same additions, so the same values and
-        the same states afterwards. out[i] receives the values of
-        smoothers[i] and must hold maxRun floats; m is at most maxRun. */
     static constexpr int maxRun = 16;
 
-    static void stepRuns (LinearSmoother* const* smoothers, float* const* out, int count, int m) noexcept
+private:
+    friend class LinearSmootherLanes;
+
+    float currentValue = 0.0f, target = 0.0f, step = 0.0f;
+    int countdown = 0, stepsToTarget = 0;
+};
+
+/** Several smoothers stepped side by side, run after run: four in the lanes
+    of a vector, lane by lane the same additions as LinearSmoother::stepRun,
+    so the same values and, after finish(), the same states. Their states
+    stay in registers from one run to the next; nothing else may touch the
+    smoothers until finish(). */
+class LinearSmootherLanes
+{
+public:
+    static constexpr int maxSmoothers = 32;
+
+    /** Takes the states of up to maxSmoothers smoothers. */
+    LinearSmootherLanes (LinearSmoother* const* smoothers, int count) noexcept
+        : numSmoothers (std::min (count, maxSmoothers)), numGroups ((numSmoothers + 3) / 4)
     {
-        for (int first = 0; first < count; first += 4)
+        for (int g = 0; g < numGroups; ++g)
         {
-            LinearSmoother idle; // fills a lane, gliding (by 0) so as not to spoil a group that glides throughout
-            idle.countdown = maxRun + 1;
-            float spare[maxRun];
-            LinearSmoother* s[4];
-            float* o[4];
+            alignas (16) float values[4], steps[4], targets[4];
+            alignas (16) int remainders[4];
 
             for (int lane = 0; lane < 4; ++lane)
             {
-                const bool used = first + lane < count;
-                s[lane] = used ? smoothers[first + lane] : &idle;
-                o[lane] = used ? out[first + lane] : spare;
+                const int i = 4 * g + lane;
+                const bool used = i < numSmoothers;
+                members[i] = used ? smoothers[i] : nullptr;
+                values[lane] = used ? smoothers[i]->currentValue : 0.0f;
+                steps[lane] = used ? smoothers[i]->step : 0.0f;
+                targets[lane] = used ? smoothers[i]->target : 0.0f;
+                // Frames still to glide; a spare lane glides (by 0) for ever, so
+                // as not to spoil a group that glides throughout.
+                remainders[lane] = used ? smoothers[i]->countdown - 1 : neverEnds;
             }
 
-            stepFour (s, o, m);
+            value[g] = _mm_load_ps (values);
+            step[g] = _mm_load_ps (steps);
+            target[g] = _mm_load_ps (targets);
+            remaining[g] = _mm_load_si128 (reinterpret_cast<const __m128i*> (remainders));
         }
     }
 
-private:
-    static void stepFour (LinearSmoother* const* s, float* const* out, int m) noexcept
+    /** The next m values (m at most LinearSmoother::maxRun) of smoother i
+        into out[i], which must hold LinearSmoother::maxRun floats. */
+    void stepRun (float* const* out, int m) noexcept
     {
         if (m <= 0)
             return;
 
-        // Lane by lane: value += step for the first min(m, countdown - 1)
-        // frames, the target from then on (the glide's last step lands on it).
-        auto value = _mm_setr_ps (s[0]->currentValue, s[1]->currentValue, s[2]->currentValue, s[3]->currentValue);
-        const auto step = _mm_setr_ps (s[0]->step, s[1]->step, s[2]->step, s[3]->step);
-        const auto target = _mm_setr_ps (s[0]->target, s[1]->target, s[2]->target, s[3]->target);
-        const auto gliding = _mm_setr_epi32 (s[0]->countdown - 1, s[1]->countdown - 1, s[2]->countdown - 1, s[3]->countdown - 1);
+        const auto runLength = _mm_set1_epi32 (m);
 
-        // Commonly every lane glides through the whole run.
-        const bool allGlide = _mm_movemask_epi8 (_mm_cmpgt_epi32 (gliding, _mm_set1_epi32 (m - 1))) == 0xFFFF;
-
-        for (int j = 0; j < m; j += 4)
+        for (int g = 0; g < numGroups; ++g)
         {
-            __m128 rows[4];
-
-            for (int r = 0; r < 4; ++r)
-            {
-                if (allGlide)
-                {
-                    value = _mm_add_ps (value, step);
-                }
-                else
-                {
-                    const auto glides = _mm_castsi128_ps (_mm_cmpgt_epi32 (gliding, _mm_set1_epi32 (j + r)));
-                    value = _mm_or_ps (_mm_and_ps (glides, _mm_add_ps (value, step)), _mm_andnot_ps (glides, target));
-                }
-
-                rows[r] = value;
-            }
-
-            _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]);
+            // Lane by lane: value += step while frames remain to glide, then
+            // the target (the glide's last step lands on it).
+            auto v = value[g];
+            const auto s = step[g], t = target[g];
+            const auto left = remaining[g];
+            const bool allGlide = _mm_movemask_epi8 (_mm_cmplt_epi32 (left, runLength)) == 0;
+            float* const* o = out + 4 * g;
+            float spare[LinearSmoother::maxRun];
+            float* lanes[4];
 
             for (int lane = 0; lane < 4; ++lane)
-                _mm_storeu_ps (out[lane] + j, rows[lane]);
-        }
+                lanes[lane] = 4 * g + lane < numSmoothers ? o[lane] : spare;
 
-        // The states after frame m - 1 (the last group of four may have stepped past it).
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            auto& smoother = *s[lane];
-
-            if (smoother.countdown - 1 >= m)
+            for (int j = 0; j < m; j += 4)
             {
-                smoother.countdown -= m;
-                smoother.currentValue = out[lane][m - 1];
+                __m128 rows[4] { v, v, v, v };
+
+                for (int r = 0; r < 4 && j + r < m; ++r)
+                {
+                    if (allGlide)
+                    {
+                        v = _mm_add_ps (v, s);
+                    }
+                    else
+                    {
+                        const auto glides = _mm_castsi128_ps (_mm_cmpgt_epi32 (left, _mm_set1_epi32 (j + r)));
+                        v = _mm_or_ps (_mm_and_ps (glides, _mm_add_ps (v, s)), _mm_andnot_ps (glides, t));
+                    }
+
+                    rows[r] = v;
+                }
+
+                _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]);
+
+                for (int lane = 0; lane < 4; ++lane)
+                    _mm_storeu_ps (lanes[lane] + j, rows[lane]);
             }
-            else
+
+            // A lane that glides on has m fewer frames to go; one that landed is done.
+            const auto goesOn = _mm_cmplt_epi32 (_mm_sub_epi32 (runLength, _mm_set1_epi32 (1)), left);
+            remaining[g] = _mm_or_si128 (_mm_and_si128 (goesOn, _mm_sub_epi32 (left, runLength)),
+                                         _mm_andnot_si128 (goesOn, _mm_set1_epi32 (-1)));
+            value[g] = v;
+        }
+    }
+
+    /** Writes the states back into the smoothers. */
+    void finish() noexcept
+    {
+        for (int g = 0; g < numGroups; ++g)
+        {
+            alignas (16) float values[4];
+            alignas (16) int remainders[4];
+            _mm_store_ps (values, value[g]);
+            _mm_store_si128 (reinterpret_cast<__m128i*> (remainders), remaining[g]);
+
+            for (int lane = 0; lane < 4; ++lane)
             {
-                smoother.countdown = 0;
-                smoother.currentValue = smoother.target;
+                if (auto* smoother = members[4 * g + lane])
+                {
+                    smoother->currentValue = values[lane];
+                    smoother->countdown = remainders[lane] + 1;
+                }
             }
         }
     }
 
-    float currentValue = 0.0f, target = 0.0f, step = 0.0f;
-    int countdown = 0, stepsToTarget = 0;
+private:
+    static constexpr int neverEnds = 1 << 30;
+    static constexpr int maxGroups = maxSmoothers / 4;
+
+    int numSmoothers, numGroups;
+    LinearSmoother* members[maxSmoothers] {};
+    __m128 value[maxGroups], step[maxGroups], target[maxGroups];
+    __m128i remaining[maxGroups];
 };
 
 } // namespace pikfold::dsp

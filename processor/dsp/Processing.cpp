@@ -36,7 +36,7 @@ namespace
         PikFOLDAudioProcessor::Smoother& smoother;
         const bool ramping; // at block start
         bool steps;         // moves one step per sample in this block
-        float value;        // the value of the last frame stepped
+        float value;        // at block start (a glide that does not step keeps it)
         float own[glideRunFrames] {};
         float* series = own;
     };
@@ -428,7 +428,7 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
     {
         // The smoothers that step, side by side.
         constexpr int maxGlides = (int) std::size (glides);
-        Glide* steppingGlides[maxGlides];
+        static_assert (maxGlides <= LinearSmootherLanes::maxSmoothers);
         LinearSmoother* stepping[maxGlides];
         float* steppingSeries[maxGlides];
         int numStepping = 0;
@@ -437,7 +437,6 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
         {
             if (g->steps)
             {
-                steppingGlides[numStepping] = g;
                 stepping[numStepping] = &g->smoother;
                 steppingSeries[numStepping] = g->series;
                 ++numStepping;
@@ -448,14 +447,13 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
             }
         }
 
+        LinearSmootherLanes lanes (stepping, numStepping);
+
         for (int start = 0; start < n; start += glideRunFrames)
         {
             const auto m = std::min (glideRunFrames, n - start);
 
-            LinearSmoother::stepRuns (stepping, steppingSeries, numStepping, m);
-
-            for (int i = 0; i < numStepping; ++i)
-                steppingGlides[i]->value = steppingSeries[i][m - 1];
+            lanes.stepRun (steppingSeries, m);
 
             if (coefficientsMove)
                 updateFilterCoefficients (fs, lowFrequency.at (0), lowDrive.at (0), resoQ.at (0), resoPeakDb.at (0),
@@ -466,6 +464,8 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
             processChainFrames<Math> (frames, m, filterBank, runValues, scratch);
             deinterleave (start, m);
         }
+
+        lanes.finish();
     }
 
     if (! stereo)

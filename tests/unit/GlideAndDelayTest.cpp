@@ -230,13 +230,14 @@ TEST (DryWetMix, MixesAsTheFrameworksMixerSampleForSample)
 
 TEST (LinearSmoother, SideBySideRunsEqualRunsOneByOne)
 {
-    // Smoothers in every state (settled, landing within the run, on its last
-    // frame, gliding on), in groups that do not fill the last vector.
+    // Smoothers in every state (settled, landing within a run, on its last
+    // frame, gliding on), in groups that do not fill the last vector, over
+    // several runs of any length; then their states and further steps.
     std::mt19937 random (21);
     std::uniform_real_distribution<float> value (-300.0f, 300.0f);
-    std::uniform_int_distribution<int> ahead (0, 40), runLength (1, 16);
+    std::uniform_int_distribution<int> ahead (0, 40), runLength (1, 16), runs (1, 6);
 
-    for (int round = 0; round < 3000; ++round)
+    for (int round = 0; round < 2000; ++round)
     {
         const int count = 1 + round % 11;
         std::vector<LinearSmoother> ours ((size_t) count), theirs;
@@ -253,7 +254,6 @@ TEST (LinearSmoother, SideBySideRunsEqualRunsOneByOne)
 
         theirs = ours;
 
-        const int m = runLength (random);
         std::vector<float> series ((size_t) count * 16);
         std::vector<LinearSmoother*> pointers;
         std::vector<float*> outputs;
@@ -264,16 +264,27 @@ TEST (LinearSmoother, SideBySideRunsEqualRunsOneByOne)
             outputs.push_back (series.data() + 16 * i);
         }
 
-        LinearSmoother::stepRuns (pointers.data(), outputs.data(), count, m);
+        pikfold::dsp::LinearSmootherLanes lanes (pointers.data(), count);
+
+        for (int run = runs (random); run > 0; --run)
+        {
+            const int m = runLength (random);
+            lanes.stepRun (outputs.data(), m);
+
+            for (int i = 0; i < count; ++i)
+            {
+                float expected[16];
+                theirs[(size_t) i].stepRun (expected, m);
+
+                for (int j = 0; j < m; ++j)
+                    ASSERT_EQ (outputs[(size_t) i][j], expected[j]) << round << " " << i << " " << j;
+            }
+        }
+
+        lanes.finish();
 
         for (int i = 0; i < count; ++i)
         {
-            float expected[16];
-            theirs[(size_t) i].stepRun (expected, m);
-
-            for (int j = 0; j < m; ++j)
-                ASSERT_EQ (outputs[(size_t) i][j], expected[j]) << round << " " << i << " " << j;
-
             auto& a = ours[(size_t) i];
             auto& b = theirs[(size_t) i];
             ASSERT_EQ (a.getCurrentValue(), b.getCurrentValue()) << round << " " << i;
