@@ -45,19 +45,11 @@ public:
         if (m <= 0)
             return;
 
-        float low = x[0], high = x[0];
-
-        for (int j = 1; j < m; ++j)
-        {
-            low = std::min (low, x[j]);
-            high = std::max (high, x[j]);
-        }
-
-        if (! (anchored && within (low, high)))
+        if (! (anchored && within (x, m)))
         {
             anchorAt (x[0]);
 
-            if (! (anchored && within (low, high)))
+            if (! (anchored && within (x, m)))
             {
                 FastMath::pows (x, y, out, m);
                 return;
@@ -97,10 +89,25 @@ private:
     static constexpr int order = 5;   // terms u .. u^5
     static constexpr double reach = 1.0 / 32.0;
 
-    /** Every value of the run within the anchor's reach (bounds with a little room for their own rounding). */
-    bool within (float low, float high) const noexcept
+    /** Every value of the run within the anchor's reach (a NaN is not). */
+    bool within (const float* x, int m) const noexcept
     {
-        return (double) low >= lowest && (double) high <= highest;
+        const auto low = _mm_set1_ps (lowest), high = _mm_set1_ps (highest);
+        auto inside = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+        int j = 0;
+
+        for (; j + 3 < m; j += 4)
+        {
+            const auto four = _mm_loadu_ps (x + j);
+            inside = _mm_and_ps (inside, _mm_and_ps (_mm_cmpge_ps (four, low), _mm_cmple_ps (four, high)));
+        }
+
+        bool all = _mm_movemask_ps (inside) == 0xF;
+
+        for (; j < m; ++j)
+            all = all && x[j] >= lowest && x[j] <= highest;
+
+        return all;
     }
 
     void anchorAt (float value) noexcept
@@ -113,13 +120,14 @@ private:
         anchor = (double) value;
         anchorInverse = 1.0 / anchor;
         anchorPower = std::pow (anchor, (double) y);
-        lowest = anchor * (1.0 - reach * 0.999);
-        highest = anchor * (1.0 + reach * 0.999);
+        lowest = (float) (anchor * (1.0 - reach * 0.999));   // a little inside the reach, for
+        highest = (float) (anchor * (1.0 + reach * 0.999));  // the rounding of the bounds
     }
 
     float y;
     double coefficients[order] {};
-    double anchor = 1.0, anchorInverse = 1.0, anchorPower = 1.0, lowest = 0.0, highest = 0.0;
+    double anchor = 1.0, anchorInverse = 1.0, anchorPower = 1.0;
+    float lowest = 0.0f, highest = 0.0f;
     bool anchored = false;
 };
 

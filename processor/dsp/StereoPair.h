@@ -174,8 +174,11 @@ inline void withCores (std::array<StereoBiquad*, N> filters, Function&& f) noexc
 
     f (cores);
 
-    for (size_t i = 0; i < N; ++i)
-        filters[i]->core = cores[i];
+    for (size_t i = 0; i < N; ++i) // the coefficients are unchanged
+    {
+        filters[i]->core.s0 = cores[i].s0;
+        filters[i]->core.s1 = cores[i].s1;
+    }
 }
 
 } // namespace pikfold::dsp

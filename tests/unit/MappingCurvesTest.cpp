@@ -349,4 +349,16 @@ TEST (PowerSeries, GivesEachGlidingValueItsPower)
     EXPECT_GT (values, 1000000);
     EXPECT_LE (worstExact, 1.0f);
     EXPECT_LE (worstLibrary, 2.0f) << "exact " << worstExact;
+
+    // A run with a jump in it is computed value by value, as FastMath does.
+    PowerSeries series (1.1f);
+    float x[16], out[16], direct[16];
+    std::fill_n (x, 16, 0.5f);
+    series.convert (x, out, 16);
+    x[13] = 0.9f;
+    series.convert (x, out, 16);
+    FastMath::pows (x, 1.1f, direct, 16);
+
+    for (int j = 0; j < 16; ++j)
+        EXPECT_EQ (out[j], direct[j]) << j;
 }
