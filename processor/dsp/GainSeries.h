@@ -28,7 +28,7 @@ namespace pikfold::dsp
 class GainSeries
 {
 public:
-    static constexpr int maxRun = 16;
+    static constexpr int maxRun = 64;
 
     /** gains[j] = (float) (gain of dB[j]) * scale for j < m (m at most maxRun),
         dB[0] following the last value of the previous call. */
@@ -37,29 +37,25 @@ public:
         if (m <= 0)
             return;
 
-        if (m == maxRun ? continuesFullRun (dB) : continuesWholeRun (dB, m))
+        if (continuesWholeRun (dB, m))
         {
             if (! powersValid)
                 makePowers();
 
-            if (m == maxRun)
-            {
-                // Four frames at a time: the gains in double precision, rounded to single, scaled.
-                const auto base = _mm_set1_pd (gain);
-                const auto factor = _mm_set1_ps (scale);
+            // Four frames at a time: the gains in double precision, rounded to single, scaled.
+            const auto base = _mm_set1_pd (gain);
+            const auto factor = _mm_set1_ps (scale);
+            int j = 0;
 
-                for (int j = 0; j < maxRun; j += 4)
-                {
-                    const auto low = _mm_cvtpd_ps (_mm_mul_pd (base, _mm_loadu_pd (powers + j + 1)));
-                    const auto high = _mm_cvtpd_ps (_mm_mul_pd (base, _mm_loadu_pd (powers + j + 3)));
-                    _mm_storeu_ps (gains + j, _mm_mul_ps (_mm_movelh_ps (low, high), factor));
-                }
-            }
-            else
+            for (; j + 3 < m; j += 4)
             {
-                for (int j = 0; j < m; ++j)
-                    gains[j] = (float) (gain * powers[j + 1]) * scale;
+                const auto low = _mm_cvtpd_ps (_mm_mul_pd (base, _mm_loadu_pd (powers + j + 1)));
+                const auto high = _mm_cvtpd_ps (_mm_mul_pd (base, _mm_loadu_pd (powers + j + 3)));
+                _mm_storeu_ps (gains + j, _mm_mul_ps (_mm_movelh_ps (low, high), factor));
             }
+
+            for (; j < m; ++j)
+                gains[j] = (float) (gain * powers[j + 1]) * scale;
 
             gain *= powers[m];
             last = dB[m - 1];
@@ -129,35 +125,33 @@ private:
         step, so the values move one way; with the last value of the previous
         run, the run's last value is above -100 dB and in the same binade
         (same sign and exponent bits), so every value lies in that binade,
-        where the differences of floats are exact. */
+        where the differences of floats are exact. Four differences at a time. */
     bool continuesWholeRun (const float* dB, int m) const noexcept
     {
-        if (! (valid && stepIsFloat && dB[m - 1] > -100.0f))
-            return false;
-
-        bool same = dB[0] - last == stepAsFloat;
-
-        for (int j = 1; j < m; ++j)
-            same = same & (dB[j] - dB[j - 1] == stepAsFloat);
-
-        return same && exponentAndSign (dB[m - 1]) == exponentAndSign (last);
-    }
-
-    /** continuesWholeRun for a full run, four differences at a time. */
-    bool continuesFullRun (const float* dB) const noexcept
-    {
-        if (! (valid && stepIsFloat && dB[maxRun - 1] > -100.0f))
+        if (! (valid && stepIsFloat && dB[m - 1] > -100.0f
+               && exponentAndSign (dB[m - 1]) == exponentAndSign (last)))
             return false;
 
         const auto step4 = _mm_set1_ps (stepAsFloat);
-        const auto first = _mm_loadu_ps (dB);
-        const auto before = _mm_move_ss (_mm_shuffle_ps (first, first, _MM_SHUFFLE (2, 1, 0, 0)), _mm_set_ss (last));
-        auto same = _mm_cmpeq_ps (_mm_sub_ps (first, before), step4);
+        auto same = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+        int j = 0;
 
-        for (int j = 4; j < maxRun; j += 4)
-            same = _mm_and_ps (same, _mm_cmpeq_ps (_mm_sub_ps (_mm_loadu_ps (dB + j), _mm_loadu_ps (dB + j - 1)), step4));
+        if (m >= 4)
+        {
+            const auto first = _mm_loadu_ps (dB);
+            const auto before = _mm_move_ss (_mm_shuffle_ps (first, first, _MM_SHUFFLE (2, 1, 0, 0)), _mm_set_ss (last));
+            same = _mm_cmpeq_ps (_mm_sub_ps (first, before), step4);
 
-        return _mm_movemask_ps (same) == 0xF && exponentAndSign (dB[maxRun - 1]) == exponentAndSign (last);
+            for (j = 4; j + 3 < m; j += 4)
+                same = _mm_and_ps (same, _mm_cmpeq_ps (_mm_sub_ps (_mm_loadu_ps (dB + j), _mm_loadu_ps (dB + j - 1)), step4));
+        }
+
+        bool all = _mm_movemask_ps (same) == 0xF;
+
+        for (; j < m; ++j)
+            all = all && (dB[j] - (j == 0 ? last : dB[j - 1]) == stepAsFloat);
+
+        return all;
     }
 
     static uint32_t exponentAndSign (float x) noexcept
@@ -167,11 +161,15 @@ private:
         return bits >> 23;
     }
 
+    /** ratio^k for k = 0 .. maxRun, in four interleaved chains of products. */
     void makePowers() noexcept
     {
         powers[0] = 1.0;
-        for (int k = 1; k <= maxRun; ++k)
+        for (int k = 1; k <= 4; ++k)
             powers[k] = powers[k - 1] * ratio;
+
+        for (int k = 5; k <= maxRun; ++k)
+            powers[k] = powers[k - 4] * powers[4];
 
         powersValid = true;
     }

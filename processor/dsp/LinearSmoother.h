@@ -106,7 +106,7 @@ public:
         currentValue = value;
     }
 
-    static constexpr int maxRun = 16;
+    static constexpr int maxRun = 64;
 
 private:
     friend class LinearSmootherLanes;

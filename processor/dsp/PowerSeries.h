@@ -16,7 +16,7 @@ namespace pikfold::dsp
     series of (1 + u)^y converges fast: within |u| <= 1/32, its terms up to
     u^5 leave an error below 1e-11, far below single precision, so each
     result is x^y to about 1e-11 before it is rounded once. Values glide
-    slowly compared with a run of 16 frames, so one anchor serves many runs;
+    slowly compared with a run of frames, so one anchor serves many runs;
     a run that leaves its reach takes a new anchor at its first value, and a
     run that does not fit even then (a very fast glide near 0, a jump, a
     value that is not a positive normal number) is computed value by value
@@ -24,8 +24,6 @@ namespace pikfold::dsp
 class PowerSeries
 {
 public:
-    static constexpr int maxRun = 16;
-
     explicit PowerSeries (float exponent) noexcept : y (exponent)
     {
         // The binomial coefficients of the exponent, in double precision.
@@ -39,7 +37,7 @@ public:
         }
     }
 
-    /** out[j] = x[j]^y for j < m (m at most maxRun). */
+    /** out[j] = x[j]^y for j < m. */
     void convert (const float* x, float* out, int m) noexcept
     {
         if (m <= 0)

@@ -17,8 +17,10 @@ using namespace pikfold::dsp;
 
 namespace
 {
-    constexpr int glideRunFrames = maxRunFrames; // coefficients are refreshed every 16 samples while they glide
-    static_assert (glideRunFrames == LinearSmoother::maxRun && glideRunFrames == GainSeries::maxRun);
+    constexpr int glideRunFrames = maxRunFrames;   // values of gliding smoothers are formed for runs of 64 frames,
+    constexpr int coefficientRunFrames = 16;       // coefficients are refreshed every 16 samples while they glide
+    static_assert (glideRunFrames == LinearSmoother::maxRun && glideRunFrames == GainSeries::maxRun
+                   && glideRunFrames % coefficientRunFrames == 0);
 
     /** A smoother seen from the chain: whether it was ramping when the block
         began, and its values for the frames of the current run (in an array
@@ -389,8 +391,9 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
         monoKeep = filterBank.rightStates();
 
     // The chain runs over runs of frames, interleaved (left, right); while
-    // something glides, in runs of 16 with the values of every frame, the
-    // coefficients refreshed at the start of each run (every 16 samples).
+    // something glides, in runs of 16 with the values of every frame (formed
+    // 64 frames at a time), the coefficients refreshed at the start of each
+    // run (every 16 samples).
     constexpr int runFrames = 256;
     alignas (16) float frames[2 * runFrames];
     alignas (16) float scratch[2 * runFrames];
@@ -451,18 +454,24 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
 
         for (int start = 0; start < n; start += glideRunFrames)
         {
-            const auto m = std::min (glideRunFrames, n - start);
+            const auto length = std::min (glideRunFrames, n - start);
 
-            lanes.stepRun (steppingSeries, m);
+            lanes.stepRun (steppingSeries, length);
+            formRunValues (length);
 
-            if (coefficientsMove)
-                updateFilterCoefficients (fs, lowFrequency.at (0), lowDrive.at (0), resoQ.at (0), resoPeakDb.at (0),
-                                          hiFrequency.at (0), hiQ.at (0), tLimit.at (0), tHp.at (0), tLp.at (0));
+            for (int part = 0; part < length; part += coefficientRunFrames)
+            {
+                const auto m = std::min (coefficientRunFrames, length - part);
 
-            formRunValues (m);
-            interleave (start, m);
-            processChainFrames<Math> (frames, m, filterBank, runValues, scratch);
-            deinterleave (start, m);
+                if (coefficientsMove)
+                    updateFilterCoefficients (fs, lowFrequency.at (part), lowDrive.at (part), resoQ.at (part),
+                                              resoPeakDb.at (part), hiFrequency.at (part), hiQ.at (part),
+                                              tLimit.at (part), tHp.at (part), tLp.at (part));
+
+                interleave (start + part, m);
+                processChainFrames<Math> (frames, m, filterBank, ChainRunPart { runValues, part }, scratch);
+                deinterleave (start + part, m);
+            }
         }
 
         lanes.finish();

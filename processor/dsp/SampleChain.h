@@ -164,13 +164,13 @@ inline constexpr float ChainValues::* chainValueMembers[numChainValues] {
     &ChainValues::lowTrim, &ChainValues::lowMix, &ChainValues::hiDrive, &ChainValues::hiTrim, &ChainValues::hiMix
 };
 
-/** The longest run of frames with values of their own: coefficients are
-    refreshed every 16 samples while they glide. */
-inline constexpr int maxRunFrames = 16;
+/** The longest run of frames with values of their own. */
+inline constexpr int maxRunFrames = 64;
 
 /** The chain values of each frame of a run, one array per value (frame k at
     index k), so that a gliding value is written as a whole run at once and
-    the chain reads the values of two frames with one load. */
+    the chain reads the values of two frames with one load. The chain takes
+    them whole, or a part of them starting at an even frame (ChainRunPart). */
 struct ChainRunValues
 {
     alignas (16) float values[numChainValues][maxRunFrames];
@@ -195,6 +195,14 @@ struct ChainRunValues
     }
 };
 
+/** The frames of a ChainRunValues from frame `first` (even) on. */
+struct ChainRunPart
+{
+    const ChainRunValues& run;
+    int first = 0;
+    bool resoPostDrive = run.resoPostDrive;
+};
+
 namespace detail
 {
     // A chain value of frame k, and of frames 2i and 2i + 1 lane by lane
@@ -210,18 +218,36 @@ namespace detail
         return { _mm_unpacklo_ps (two, two) };
     }
 
+    inline float valueOf (const ChainRunPart& v, ChainValue f, int k) noexcept { return v.run.values[f][v.first + k]; }
+
+    inline Pair pairOf (const ChainRunPart& v, ChainValue f, int i) noexcept
+    {
+        const auto two = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (v.run.values[f] + v.first + 2 * i)));
+        return { _mm_unpacklo_ps (two, two) };
+    }
+
     /** How many of the first m frames have the value above the threshold. */
     inline int countAbove (const ChainValues& v, ChainValue f, int m, float threshold) noexcept
     {
         return v.*chainValueMembers[f] > threshold ? m : 0;
     }
 
-    inline int countAbove (const ChainRunValues& v, ChainValue f, int m, float threshold) noexcept
+    inline int countAbove (const float* values, int m, float threshold) noexcept
     {
         int on = 0;
         for (int k = 0; k < m; ++k)
-            on += v.values[f][k] > threshold ? 1 : 0;
+            on += values[k] > threshold ? 1 : 0;
         return on;
+    }
+
+    inline int countAbove (const ChainRunValues& v, ChainValue f, int m, float threshold) noexcept
+    {
+        return countAbove (v.values[f], m, threshold);
+    }
+
+    inline int countAbove (const ChainRunPart& v, ChainValue f, int m, float threshold) noexcept
+    {
+        return countAbove (v.run.values[f] + v.first, m, threshold);
     }
 }
 
@@ -233,8 +259,8 @@ namespace detail
 
     `frames` holds m interleaved frames (left, right) that are finite, 16-byte
     aligned; `values` is either one ChainValues for every frame or, for a run
-    of up to maxRunFrames frames, a ChainRunValues with the values of each
-    frame. `scratch` holds 2 m floats, 16-byte aligned. */
+    of up to maxRunFrames frames, a ChainRunValues (or a part of one) with
+    the values of each frame. `scratch` holds 2 m floats, 16-byte aligned. */
 template <typename Math, typename Values>
 inline void processChainFrames (float* frames, int m, FilterBank& f, const Values& values, float* scratch) noexcept
 {

@@ -235,7 +235,7 @@ TEST (LinearSmoother, SideBySideRunsEqualRunsOneByOne)
     // several runs of any length; then their states and further steps.
     std::mt19937 random (21);
     std::uniform_real_distribution<float> value (-300.0f, 300.0f);
-    std::uniform_int_distribution<int> ahead (0, 40), runLength (1, 16), runs (1, 6);
+    std::uniform_int_distribution<int> ahead (0, 40), runLength (1, 64), runs (1, 6);
 
     for (int round = 0; round < 2000; ++round)
     {
@@ -254,14 +254,14 @@ TEST (LinearSmoother, SideBySideRunsEqualRunsOneByOne)
 
         theirs = ours;
 
-        std::vector<float> series ((size_t) count * 16);
+        std::vector<float> series ((size_t) count * 64);
         std::vector<LinearSmoother*> pointers;
         std::vector<float*> outputs;
 
         for (int i = 0; i < count; ++i)
         {
             pointers.push_back (&ours[(size_t) i]);
-            outputs.push_back (series.data() + 16 * i);
+            outputs.push_back (series.data() + 64 * i);
         }
 
         pikfold::dsp::LinearSmootherLanes lanes (pointers.data(), count);
@@ -273,7 +273,7 @@ TEST (LinearSmoother, SideBySideRunsEqualRunsOneByOne)
 
             for (int i = 0; i < count; ++i)
             {
-                float expected[16];
+                float expected[64];
                 theirs[(size_t) i].stepRun (expected, m);
 
                 for (int j = 0; j < m; ++j)

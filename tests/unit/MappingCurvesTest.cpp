@@ -210,7 +210,7 @@ TEST (FastMath, RunsGiveTheSameValuesAsOneAtATime)
 TEST (GainSeries, GivesEachGlidingDecibelValueItsGain)
 {
     // Smoothers gliding as in processing (23 ms at 48 kHz, a new target every
-    // 512 samples, runs of 16, a new series every block), across 0 dB and
+    // 512 samples, runs of 64, a new series every block), across 0 dB and
     // binade boundaries, down through -100 dB, and steady. Each gain is the
     // correctly rounded 10^(dB/20) of the smoother's float value (within an
     // ulp at a rare tie); against the single-precision formula, which rounds
@@ -247,10 +247,10 @@ TEST (GainSeries, GivesEachGlidingDecibelValueItsGain)
 
             GainSeries series;
 
-            for (int run = 0; run < 32; ++run)
+            for (int run = 0; run < 8; ++run)
             {
-                float dB[16], gains[16];
-                const int m = run == 31 ? 7 : 16; // a shorter last run
+                float dB[64], gains[64];
+                const int m = run == 7 ? 23 : 64; // a shorter last run
                 s.stepRun (dB, m);
                 series.convert (dB, gains, m, scale);
 
@@ -282,11 +282,13 @@ TEST (GainSeries, GivesEachGlidingDecibelValueItsGain)
 
 TEST (PowerSeries, GivesEachGlidingValueItsPower)
 {
-    // The grit amount gliding as in processing and the two bases made from
-    // it: c^1.1 and ((c - 0.5) 2)^1.2 (1 where the amount is too low), slow
-    // and fast glides, jumps, values near 0. Each power is the correctly
-    // rounded x^y (within an ulp at a rare tie), so within an ulp or two of
-    // the library's single-precision power.
+    // The grit amount gliding as in processing (runs of 64) and the two bases
+    // made from it: c^1.1 and ((c - 0.5) 2)^1.2 (1 where the amount is too
+    // low); slow and fast glides, jumps, values near 0. A run within 1/32 of
+    // its first value is always within reach of an anchor: each of its powers
+    // is the correctly rounded x^y (within an ulp at a rare tie). Other runs
+    // may be computed by FastMath: every power stays within FastMath's bound
+    // of the library's single-precision power.
     std::mt19937 random (43);
     std::uniform_real_distribution<float> target (0.0f, 1.0f);
     std::uniform_int_distribution<int> kind (0, 9);
@@ -297,13 +299,13 @@ TEST (PowerSeries, GivesEachGlidingValueItsPower)
         return scale == 0.0f ? 0.0f : std::abs (a - b) / (scale * std::numeric_limits<float>::epsilon());
     };
 
-    float worstExact = 0.0f, worstLibrary = 0.0f;
-    int values = 0;
+    float worstInReach = 0.0f, worstLibrary = 0.0f;
+    int values = 0, inReach = 0;
 
     for (int glide = 0; glide < 300; ++glide)
     {
         LinearSmoother s;
-        s.reset (48000.0, glide % 4 == 0 ? 0.002 : 0.023);
+        s.reset (48000.0, glide % 4 == 0 ? 0.002 : (glide % 4 == 1 ? 0.5 : 0.023));
         s.setCurrentAndTargetValue (target (random));
 
         for (int block = 0; block < 6; ++block)
@@ -318,10 +320,10 @@ TEST (PowerSeries, GivesEachGlidingValueItsPower)
 
             PowerSeries level (1.1f), drive (1.2f);
 
-            for (int run = 0; run < 32; ++run)
+            for (int run = 0; run < 8; ++run)
             {
-                const int m = run == 31 ? 5 : 16;
-                float c[16], levelBase[16], driveBase[16], levels[16], drives[16];
+                const int m = run == 7 ? 37 : 64;
+                float c[64], levelBase[64], driveBase[64], levels[64], drives[64];
                 s.stepRun (c, m);
 
                 for (int j = 0; j < m; ++j)
@@ -333,13 +335,22 @@ TEST (PowerSeries, GivesEachGlidingValueItsPower)
                 level.convert (levelBase, levels, m);
                 drive.convert (driveBase, drives, m);
 
-                for (int j = 0; j < m; ++j)
+                for (auto [x, y, power] : { std::tuple { levelBase, 1.1f, levels }, std::tuple { driveBase, 1.2f, drives } })
                 {
-                    for (auto [x, y, power] : { std::tuple { levelBase[j], 1.1f, levels[j] }, std::tuple { driveBase[j], 1.2f, drives[j] } })
+                    bool reach = true;
+                    for (int j = 0; j < m; ++j)
+                        reach = reach && std::abs (x[j] - x[0]) <= x[0] / 33.0f;
+
+                    for (int j = 0; j < m; ++j)
                     {
-                        worstExact = std::max (worstExact, ulps (power, (float) std::pow ((double) x, (double) y)));
-                        worstLibrary = std::max (worstLibrary, ulps (power, std::pow (x, y)));
+                        worstLibrary = std::max (worstLibrary, ulps (power[j], std::pow (x[j], y)));
                         ++values;
+
+                        if (reach)
+                        {
+                            worstInReach = std::max (worstInReach, ulps (power[j], (float) std::pow ((double) x[j], (double) y)));
+                            ++inReach;
+                        }
                     }
                 }
             }
@@ -347,8 +358,9 @@ TEST (PowerSeries, GivesEachGlidingValueItsPower)
     }
 
     EXPECT_GT (values, 1000000);
-    EXPECT_LE (worstExact, 1.0f);
-    EXPECT_LE (worstLibrary, 2.0f) << "exact " << worstExact;
+    EXPECT_GT (inReach, values / 2);
+    EXPECT_LE (worstInReach, 1.0f);
+    EXPECT_LE (worstLibrary, 3.0f) << "in reach " << worstInReach;
 
     // A run with a jump in it is computed value by value, as FastMath does.
     PowerSeries series (1.1f);
