@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -34,36 +35,21 @@ public:
         dB[0] following the last value of the previous call. */
     void convert (const float* dB, float* gains, int m, float scale) noexcept
     {
-        if (m <= 0)
-            return;
-
-        if (continuesWholeRun (dB, m))
+        // Where the series cannot take the whole run at once (at its start, or
+        // after a new step), its first two values go one by one, and then the rest.
+        for (int j = 0; j < m;)
         {
-            if (! powersValid)
-                makePowers();
-
-            // Four frames at a time: the gains in double precision, rounded to single, scaled.
-            const auto base = _mm_set1_pd (gain);
-            const auto factor = _mm_set1_ps (scale);
-            int j = 0;
-
-            for (; j + 3 < m; j += 4)
+            if (continuesWholeRun (dB + j, m - j))
             {
-                const auto low = _mm_cvtpd_ps (_mm_mul_pd (base, _mm_loadu_pd (powers + j + 1)));
-                const auto high = _mm_cvtpd_ps (_mm_mul_pd (base, _mm_loadu_pd (powers + j + 3)));
-                _mm_storeu_ps (gains + j, _mm_mul_ps (_mm_movelh_ps (low, high), factor));
+                continueRun (dB + j, gains + j, m - j, scale);
+                return;
             }
 
-            for (; j < m; ++j)
-                gains[j] = (float) (gain * powers[j + 1]) * scale;
+            const auto end = j == 0 ? std::min (2, m) : m;
 
-            gain *= powers[m];
-            last = dB[m - 1];
-            return;
+            for (; j < end; ++j)
+                gains[j] = (float) next (dB[j]) * scale;
         }
-
-        for (int j = 0; j < m; ++j)
-            gains[j] = (float) next (dB[j]) * scale;
     }
 
     /** The exact gain of a decibel value in double precision (0 at or below -100 dB). */
@@ -74,6 +60,31 @@ public:
 
 private:
     static constexpr double lnTenTwentieth = 0.11512925464970228420; // ln(10) / 20
+
+    /** A run that continues the series with its step throughout. */
+    void continueRun (const float* dB, float* gains, int m, float scale) noexcept
+    {
+        if (! powersValid)
+            makePowers();
+
+        // Four frames at a time: the gains in double precision, rounded to single, scaled.
+        const auto base = _mm_set1_pd (gain);
+        const auto factor = _mm_set1_ps (scale);
+        int j = 0;
+
+        for (; j + 3 < m; j += 4)
+        {
+            const auto low = _mm_cvtpd_ps (_mm_mul_pd (base, _mm_loadu_pd (powers + j + 1)));
+            const auto high = _mm_cvtpd_ps (_mm_mul_pd (base, _mm_loadu_pd (powers + j + 3)));
+            _mm_storeu_ps (gains + j, _mm_mul_ps (_mm_movelh_ps (low, high), factor));
+        }
+
+        for (; j < m; ++j)
+            gains[j] = (float) (gain * powers[j + 1]) * scale;
+
+        gain *= powers[m];
+        last = dB[m - 1];
+    }
 
     /** One value through the series. */
     double next (float dB) noexcept

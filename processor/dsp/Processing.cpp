@@ -326,7 +326,7 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
         if (! (driveMoves || levelMoves))
             return;
 
-        alignas (16) float amount[glideRunFrames], drivePower[glideRunFrames], levelPower[glideRunFrames],
+        alignas (16) float amount[glideRunFrames], drivePower[glideRunFrames] {}, levelPower[glideRunFrames] {},
                            driveGain[glideRunFrames], level[glideRunFrames];
 
         // Every glide's series holds all the frames' values (see below), so
