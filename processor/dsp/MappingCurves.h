@@ -107,6 +107,42 @@ inline float gritFrequencyWeight (float f, float l, float u) noexcept
     return 1.0f - (d - e) / (top - e);
 }
 
+/** gritFrequencyWeight of m pairs (f[j], l[j]), four at a time: the same
+    operations lane by lane (the fade's division is made in every lane and
+    kept only where it applies), so the same results. */
+inline void gritFrequencyWeights (const float* f, const float* l, float u, float* out, int m) noexcept
+{
+    const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
+    {
+        return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+    };
+
+    // clampBelowThenAbove: x < lo ? lo : (hi < x ? hi : x), as std::min (x, hi) chooses.
+    const auto clamp = [&select] (__m128 x, __m128 lo, __m128 hi) noexcept
+    {
+        return select (_mm_cmplt_ps (x, lo), lo, select (_mm_cmplt_ps (hi, x), hi, x));
+    };
+
+    const auto ten = _mm_set1_ps (10.0f), upper = _mm_set1_ps (u), one = _mm_set1_ps (1.0f);
+    int j = 0;
+
+    for (; j + 3 < m; j += 4)
+    {
+        const auto d = clamp (_mm_loadu_ps (f + j), ten, upper);
+        const auto e = clamp (_mm_loadu_ps (l + j), ten, upper);
+        const auto ePlusOne = _mm_add_ps (e, one);
+        const auto oneAndAHalf = _mm_mul_ps (_mm_set1_ps (1.5f), e);
+        const auto top = select (_mm_cmpgt_ps (ePlusOne, oneAndAHalf), ePlusOne,
+                                 select (_mm_cmplt_ps (oneAndAHalf, upper), oneAndAHalf, upper));
+        const auto fade = _mm_sub_ps (one, _mm_div_ps (_mm_sub_ps (d, e), _mm_sub_ps (top, e)));
+        const auto weight = select (_mm_cmpge_ps (e, d), one, select (_mm_cmpge_ps (d, top), _mm_setzero_ps(), fade));
+        _mm_storeu_ps (out + j, weight);
+    }
+
+    for (; j < m; ++j)
+        out[j] = gritFrequencyWeight (f[j], l[j], u);
+}
+
 /** LOW Reso in percent to the resonance Q, 0.707 .. 7.07. */
 template <typename Math = ExactMath>
 inline float lowResoToQ (float x) noexcept

@@ -58,12 +58,24 @@ namespace
         const auto difference = g1 - g0;
         const auto length = (float) n;
 
-        for (int c = 0; c < channels; ++c)
-        {
-            auto* x = buffer.getWritePointer (c);
+        // The ramp's gains once for both channels, in pieces.
+        constexpr int piece = 64;
+        float gains[piece];
 
-            for (int k = 0; k < n; ++k)
-                x[k] *= g0 + (float) k * difference / length;
+        for (int start = 0; start < n; start += piece)
+        {
+            const auto m = std::min (piece, n - start);
+
+            for (int k = 0; k < m; ++k)
+                gains[k] = g0 + (float) (start + k) * difference / length;
+
+            for (int c = 0; c < channels; ++c)
+            {
+                auto* x = buffer.getWritePointer (c) + start;
+
+                for (int k = 0; k < m; ++k)
+                    x[k] *= gains[k];
+            }
         }
     }
 
@@ -364,10 +376,10 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
         if (levelMoves)
         {
             powers (levelPowers, levelPower, 1.1f, m);
+            gritFrequencyWeights (lowFrequency.series, tLimit.series, 240.0f, level, m);
 
             for (int j = 0; j < m; ++j)
-                level[j] = gritFrequencyWeight (lowFrequency.series[j], tLimit.series[j], 240.0f) * levelPower[j]
-                         * clampBelowThenAbove (tMix.series[j], 0.0f, 4.0f) * 1.1f;
+                level[j] = level[j] * levelPower[j] * clampBelowThenAbove (tMix.series[j], 0.0f, 4.0f) * 1.1f;
         }
         else
         {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <tuple>
+#include <vector>
 
 using namespace pikfold::dsp;
 
@@ -136,6 +137,24 @@ TEST (MappingCurves, GritFrequencyWeight)
     for (const auto& c : cases)
         EXPECT_NEAR (gritFrequencyWeight (c.f, c.limit, c.upper), c.expected, 1.0e-6f)
             << c.f << " Hz, limit " << c.limit;
+
+    // Four at a time: the same values, on the table's cases and at random.
+    std::mt19937 random (47);
+    std::uniform_real_distribution<float> frequency (0.0f, 300.0f), limit (0.0f, 520.0f);
+    std::vector<float> f, l;
+
+    for (const auto& c : cases)
+        if (c.upper == 240.0f)
+            f.push_back (c.f), l.push_back (c.limit);
+
+    for (int i = 0; i < 10000; ++i)
+        f.push_back (frequency (random)), l.push_back (i % 7 == 0 ? 240.0f : limit (random));
+
+    std::vector<float> weights (f.size());
+    gritFrequencyWeights (f.data(), l.data(), 240.0f, weights.data(), (int) f.size());
+
+    for (size_t i = 0; i < f.size(); ++i)
+        ASSERT_EQ (weights[i], gritFrequencyWeight (f[i], l[i], 240.0f)) << f[i] << " Hz, limit " << l[i];
 }
 
 TEST (MappingCurves, NaNPassesTheClampSoParametersMustBeFiniteFirst)
