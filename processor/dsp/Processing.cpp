@@ -5,6 +5,7 @@
 #include "../PikFOLDAudioProcessor.h"
 
 #include "GainSeries.h"
+#include "GritRun.h"
 #include "OutputStage.h"
 #include "PowerSeries.h"
 #include "SampleChain.h"
@@ -79,13 +80,6 @@ namespace
         }
     }
 
-    template <typename Math>
-    float gritLevel (float lowFrequency, float limit, float grit, float mixScale) noexcept
-    {
-        return gritFrequencyWeight (lowFrequency, limit, 240.0f)
-             * Math::pow (clampBelowThenAbove (grit, 0.0f, 1.0f), 1.1f)
-             * clampBelowThenAbove (mixScale, 0.0f, 4.0f) * 1.1f;
-    }
 }
 
 void PikFOLDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -331,70 +325,19 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
         gain (chain::hiTrim, hiTrim, hiTrimSeries, 1.0f);
 
         // Grit drive and level, as gritDriveDb and gritLevel give them, with
-        // their powers taken for the whole run at once.
+        // their powers and gains taken for the whole run at once.
         const bool driveMoves = grit.steps || tDrive.steps;
         const bool levelMoves = grit.steps || lowFrequency.steps || tLimit.steps || tMix.steps;
 
         if (! (driveMoves || levelMoves))
             return;
 
-        alignas (16) float amount[glideRunFrames], drivePower[glideRunFrames] {}, levelPower[glideRunFrames] {},
-                           driveGain[glideRunFrames], level[glideRunFrames];
-
-        // Every glide's series holds all the frames' values (see below), so
-        // these loops need no branches.
-        const auto* gritAmount = grit.series;
-
-        for (int j = 0; j < m; ++j)
-        {
-            const auto c = clampBelowThenAbove (gritAmount[j], 0.0f, 1.0f);
-            amount[j] = c;
-            drivePower[j] = c > 0.5f ? (c - 0.5f) * 2.0f : 1.0f;
-            levelPower[j] = c > sectionOnThreshold ? c : 1.0f;
-        }
-
-        if (driveMoves)
-        {
-            powers (drivePowers, drivePower, 1.2f, m);
-
-            for (int j = 0; j < m; ++j)
-            {
-                const auto c = amount[j];
-                const auto k = clampBelowThenAbove (tDrive.series[j], 0.0f, 4.0f);
-                const auto low = 18.0f * c * k;
-                const auto high = drivePower[j] * (22.0f * k - 9.0f * k) + 9.0f * k;
-                driveGain[j] = c <= 0.5f ? low : high;
-            }
-
-            Math::decibelsToGains (driveGain, driveGain, m);
-        }
-        else
-        {
-            std::fill_n (driveGain, m, gritDriveBlock);
-        }
-
-        if (levelMoves)
-        {
-            powers (levelPowers, levelPower, 1.1f, m);
-            gritFrequencyWeights (lowFrequency.series, tLimit.series, 240.0f, level, m);
-
-            for (int j = 0; j < m; ++j)
-                level[j] = level[j] * levelPower[j] * clampBelowThenAbove (tMix.series[j], 0.0f, 4.0f) * 1.1f;
-        }
-        else
-        {
-            std::fill_n (level, m, gritLevelBlock);
-        }
-
-        auto* drives = runValues[chain::gritDrive];
-        auto* levels = runValues[chain::gritLevel];
-
-        for (int j = 0; j < m; ++j)
-        {
-            const bool on = gritAmount[j] > sectionOnThreshold;
-            drives[j] = on ? driveGain[j] : 1.0f;
-            levels[j] = on ? level[j] : 0.0f;
-        }
+        const GritRunInputs inputs { grit.series, tDrive.series, tMix.series, lowFrequency.series, tLimit.series };
+        formGritRun (inputs, m, driveMoves, levelMoves, gritDriveBlock, gritLevelBlock,
+                     [&] (float* values, int count) noexcept { powers (drivePowers, values, 1.2f, count); },
+                     [&] (float* values, int count) noexcept { powers (levelPowers, values, 1.1f, count); },
+                     [] (const float* dB, float* gains, int count) noexcept { Math::decibelsToGains (dB, gains, count); },
+                     runValues[chain::gritDrive], runValues[chain::gritLevel]);
     };
 
     // In mono the right lane runs on silence and its filter states are put back afterwards.

@@ -522,22 +522,41 @@ TEST (BlockProcessing, FastMathMovesNoOutputSampleByMoreThanAMillionth)
 
 TEST (BlockProcessing, FastAndLibraryMathSoundTheSame)
 {
-    // The whole processor both ways: the same sound, differing only by the
-    // float filters' own round-off (far below audibility).
-    auto fast = makePrepared (48000.0, 512, 2, everythingOn);
-    auto exact = makePrepared (48000.0, 512, 2, everythingOn);
-    auto a = makeMix (2, 48000, 48000.0, 0.7f);
-    auto b = a;
-    juce::MidiBuffer midi;
+    // The whole processor both ways, with steady controls and with every
+    // control moving every block (the gliding gains and powers then come
+    // from their series): the same sound, differing only by the float
+    // filters' own round-off (far below audibility).
+    const char* moving[] { "inputGain", "outputGain", "headroom", "msDelayForPhase", "globalMix", "bassFrequency",
+                           "bassAmplitude", "bassDrive", "bassDriveAmount", "pik", "mainDriveFrequency", "mainDriveQ",
+                           "mainDriveSaturation", "mainDriveAmount" };
 
-    for (int start = 0; start < a.getNumSamples(); start += 512)
+    for (bool move : { false, true })
     {
-        const auto n = std::min (512, a.getNumSamples() - start);
-        juce::AudioBuffer<float> va (a.getArrayOfWritePointers(), 2, start, n);
-        juce::AudioBuffer<float> vb (b.getArrayOfWritePointers(), 2, start, n);
-        fast->processBlockWith<pikfold::dsp::FastMath> (va);
-        exact->processBlockWith<pikfold::dsp::ExactMath> (vb);
-    }
+        auto fast = makePrepared (48000.0, 512, 2, everythingOn);
+        auto exact = makePrepared (48000.0, 512, 2, everythingOn);
+        auto a = makeMix (2, 48000, 48000.0, 0.7f);
+        auto b = a;
+        std::vector<float> centre;
 
-    EXPECT_LT (maxAbsDifference (a, b), 1.0e-3f); // below -60 dB of full scale
+        for (auto* id : moving)
+            centre.push_back (fast->valueTreeState.getParameter (id)->getValue());
+
+        for (int start = 0, block = 0; start < a.getNumSamples(); start += 512, ++block)
+        {
+            for (size_t i = 0; move && i < std::size (moving); ++i)
+            {
+                const auto value = juce::jlimit (0.0f, 1.0f, centre[i] + 0.05f * std::sin (6.2831853f * (float) block / (float) (40 + 7 * i)));
+                fast->valueTreeState.getParameter (moving[i])->setValueNotifyingHost (value);
+                exact->valueTreeState.getParameter (moving[i])->setValueNotifyingHost (value);
+            }
+
+            const auto n = std::min (512, a.getNumSamples() - start);
+            juce::AudioBuffer<float> va (a.getArrayOfWritePointers(), 2, start, n);
+            juce::AudioBuffer<float> vb (b.getArrayOfWritePointers(), 2, start, n);
+            fast->processBlockWith<pikfold::dsp::FastMath> (va);
+            exact->processBlockWith<pikfold::dsp::ExactMath> (vb);
+        }
+
+        EXPECT_LT (maxAbsDifference (a, b), 1.0e-3f) << (move ? "moving" : "steady"); // below -60 dB of full scale
+    }
 }

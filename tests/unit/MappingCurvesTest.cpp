@@ -1,4 +1,5 @@
 #include "processor/dsp/GainSeries.h"
+#include "processor/dsp/GritRun.h"
 #include "processor/dsp/LinearSmoother.h"
 #include "processor/dsp/MappingCurves.h"
 #include "processor/dsp/PowerSeries.h"
@@ -392,4 +393,45 @@ TEST (PowerSeries, GivesEachGlidingValueItsPower)
 
     for (int j = 0; j < 16; ++j)
         EXPECT_EQ (out[j], direct[j]) << j;
+}
+
+TEST (GritRun, FormsWhatTheSingleFrameCurvesGive)
+{
+    // Random frames (amounts around 0, the threshold, 0.5 and 1 included),
+    // runs of several lengths, drive and level moving or not: each frame's
+    // drive and level are those of gritDriveDb (to gain) and gritLevel.
+    std::mt19937 random (53);
+    std::uniform_real_distribution<float> amount (-0.1f, 1.1f), scale (-0.5f, 4.5f), frequency (0.0f, 300.0f), limit (0.0f, 520.0f);
+    const float special[] { 0.0f, sectionOnThreshold, 0.5f, 1.0f, std::nextafter (0.5f, 1.0f) };
+
+    for (int round = 0; round < 400; ++round)
+    {
+        const int m = round % 3 == 0 ? 64 : (round % 3 == 1 ? 37 : 3);
+        const bool driveMoves = round % 4 != 3, levelMoves = round % 5 != 4;
+        float a[64], k[64], mix[64], f[64], l[64], drives[64], levels[64];
+
+        for (int j = 0; j < m; ++j)
+        {
+            a[j] = j % 9 == 0 ? special[(size_t) (j / 9) % std::size (special)] : amount (random);
+            k[j] = scale (random);
+            mix[j] = scale (random);
+            f[j] = frequency (random);
+            l[j] = limit (random);
+        }
+
+        formGritRun (GritRunInputs { a, k, mix, f, l }, m, driveMoves, levelMoves, 3.0f, 0.25f,
+                     [] (float* x, int n) { FastMath::pows (x, 1.2f, x, n); },
+                     [] (float* x, int n) { FastMath::pows (x, 1.1f, x, n); },
+                     [] (const float* dB, float* gains, int n) { FastMath::decibelsToGains (dB, gains, n); },
+                     drives, levels);
+
+        for (int j = 0; j < m; ++j)
+        {
+            const bool on = a[j] > sectionOnThreshold;
+            const auto drive = driveMoves ? decibelsToGain<FastMath> (gritDriveDb<FastMath> (a[j], k[j])) : 3.0f;
+            const auto level = levelMoves ? gritLevel<FastMath> (f[j], l[j], a[j], mix[j]) : 0.25f;
+            ASSERT_EQ (drives[j], on ? drive : 1.0f) << round << " " << j << " amount " << a[j];
+            ASSERT_EQ (levels[j], on ? level : 0.0f) << round << " " << j << " amount " << a[j];
+        }
+    }
 }
