@@ -40,7 +40,7 @@ namespace
         const bool ramping; // at block start
         bool steps;         // moves one step per sample in this block
         float value;        // at block start (a glide that does not step keeps it)
-        float own[glideRunFrames] {};
+        float own[glideRunFrames];  // written before it is read (stepped or filled)
         float* series = own;
     };
 
