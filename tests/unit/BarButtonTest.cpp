@@ -1,3 +1,4 @@
+#include "toolkit/widgets/AnimationClock.h"
 #include "toolkit/widgets/BarButton.h"
 
 #include "support/SyntheticMouse.h"
@@ -12,7 +13,6 @@ namespace
     {
         BarButtonFixture()
         {
-            button.millisecondClock = [this] { return now; };
             button.setBounds (0, 0, 120, 30);
             button.setVisible (true);
         }
@@ -20,7 +20,7 @@ namespace
         // Runs the hover animation to its end.
         void settleHover()
         {
-            now += 250;
+            clock.advance (250);
             button.timerCallback();
         }
 
@@ -29,7 +29,7 @@ namespace
             return button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f);
         }
 
-        juce::uint32 now = 5000;
+        wexLAB::ui::ScopedManualClock clock { 5000 };
         BarButton button { "MMMM", juce::Font (20.0f) };
     };
 
@@ -61,18 +61,18 @@ TEST_F (BarButtonFixture, HoverFollowsASmoothstepOverAQuarterSecond)
     EXPECT_TRUE (button.isTimerRunning());
     EXPECT_EQ (button.getTimerInterval(), 16);
 
-    now += 62;   // t = 0.248
+    clock.advance (62);   // t = 0.248
     button.timerCallback();
     EXPECT_NEAR (button.getHoverLevel(), 0.248f * 0.248f * (3.0f - 2.0f * 0.248f), 1e-5f);
 
-    now += 63;   // t = 0.5
+    clock.advance (63);   // t = 0.5
     button.timerCallback();
     EXPECT_NEAR (button.getHoverLevel(), 0.5f, 1e-6f);
     EXPECT_TRUE (button.isTimerRunning());
 
     // Reversing starts from the current level.
     button.animateHoverTo (0.0f);
-    now += 125;
+    clock.advance (125);
     button.timerCallback();
     EXPECT_NEAR (button.getHoverLevel(), 0.25f, 1e-6f);
     settleHover();
@@ -80,9 +80,9 @@ TEST_F (BarButtonFixture, HoverFollowsASmoothstepOverAQuarterSecond)
     EXPECT_FALSE (button.isTimerRunning());
 
     // Levels outside 0 ... 1 are clamped; the millisecond counter may wrap.
-    now = 0xFFFFFF00u;
+    clock.set (0xFFFFFF00u);
     button.animateHoverTo (7.0f);
-    now += 0x100u + 250u;
+    clock.advance (0x100u + 250u);
     button.timerCallback();
     EXPECT_EQ (button.getHoverLevel(), 1.0f);
     EXPECT_FALSE (button.isTimerRunning());
@@ -189,13 +189,12 @@ TEST_F (BarButtonFixture, EachStylePaintsItsBackgroundAndTextColours)
     {
         SCOPED_TRACE (c.name);
         BarButton b ("MMMM", juce::Font (20.0f));
-        juce::uint32 t = 100;
-        b.millisecondClock = [&t] { return t; };
+        wexLAB::ui::ScopedManualClock clock { 100 };
         b.setBounds (0, 0, 120, 30);
         b.setVisible (true);
         c.setup (b);
         b.animateHoverTo (c.hover);
-        t += 250;
+        clock.advance (250);
         b.timerCallback();
 
         const auto image = b.createComponentSnapshot (b.getLocalBounds(), true, 1.0f);

@@ -1,4 +1,5 @@
 #include "toolkit/lookandfeel/EmbeddedFonts.h"
+#include "toolkit/widgets/AnimationClock.h"
 #include "toolkit/widgets/InteractiveSlider.h"
 
 #include "support/MessagePump.h"
@@ -45,10 +46,9 @@ namespace
             slider.setSize (60, 60);
             slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
             slider.setRange (0.0, 1.0);
-            slider.wallClockMs = [this] { return now; };
         }
 
-        juce::int64 now = 1'000'000;
+        wexLAB::ui::ScopedManualClock clock { 1'000'000 };
         InteractiveSlider slider;
     };
 }
@@ -225,11 +225,11 @@ TEST_F (ReadoutSlider, HoldsTwoAndAHalfSecondsThenFadesOverHalfASecond)
     EXPECT_EQ (slider.getTimerInterval(), 33);
     EXPECT_EQ (slider.getReadoutLevel(), 1.0f);
 
-    now += 125;
+    clock.advance (125);
     slider.timerCallback();
     EXPECT_FLOAT_EQ (slider.getReadoutLevel(), 0.75f);
 
-    now += 125;
+    clock.advance (125);
     slider.timerCallback();
     EXPECT_FLOAT_EQ (slider.getReadoutLevel(), 0.5f);
 
@@ -240,12 +240,12 @@ TEST_F (ReadoutSlider, HoldsTwoAndAHalfSecondsThenFadesOverHalfASecond)
     slider.mouseUp (mouseEvent (slider, { 30.0f, 30.0f }, testsupport::leftButton));
     slider.timerCallback();
 
-    now += 499;
+    clock.advance (499);
     slider.timerCallback();
     EXPECT_GT (slider.getReadoutLevel(), 0.0f);
     EXPECT_TRUE (slider.isTimerRunning());
 
-    now += 1;
+    clock.advance (1);
     slider.timerCallback();
     EXPECT_EQ (slider.getReadoutLevel(), 0.0f);
     EXPECT_FALSE (slider.isTimerRunning());
@@ -278,7 +278,7 @@ TEST_F (ReadoutSlider, ReadoutIsPaintedInTheTextColourScaledByTheLevel)
 
     slider.mouseUp (mouseEvent (slider, { 30.0f, 30.0f }, testsupport::leftButton));
     slider.timerCallback();
-    now += 400;
+    clock.advance (400);
     slider.timerCallback();
     const auto faded = strongestRed();
     EXPECT_GT (faded, 20);

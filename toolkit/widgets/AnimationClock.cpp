@@ -28,6 +28,14 @@ uint32_t AnimationClock::nowMs() noexcept
     return juce::Time::getMillisecondCounter();
 }
 
+int64_t AnimationClock::wallClockMs() noexcept
+{
+    if (manualClock != nullptr)
+        return (int64_t) std::floor (manualClock->now());
+
+    return juce::Time::currentTimeMillis();
+}
+
 ScopedManualClock::ScopedManualClock (double startMs) noexcept
     : current (startMs), previous (manualClock)
 {

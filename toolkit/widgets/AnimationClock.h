@@ -15,9 +15,12 @@ struct AnimationClock
 
     /** juce::Time::getMillisecondCounter: wrapping 32-bit milliseconds. */
     static uint32_t nowMs() noexcept;
+
+    /** juce::Time::currentTimeMillis: wall-clock milliseconds. */
+    static int64_t wallClockMs() noexcept;
 };
 
-/** Replaces both clocks with one that moves only when told. Message thread
+/** Replaces the clocks with one that moves only when told. Message thread
     only; scopes nest (the innermost one counts). */
 class ScopedManualClock
 {

@@ -1,5 +1,7 @@
 #include "BarButton.h"
 
+#include "AnimationClock.h"
+
 namespace
 {
     const juce::Colour menuBackground   { 0xFF383838u };
@@ -78,13 +80,13 @@ void BarButton::animateHoverTo (float level)
 {
     hoverStart = hoverLevel;
     hoverTarget = juce::jlimit (0.0f, 1.0f, level);
-    hoverStartTime = millisecondClock();
+    hoverStartTime = wexLAB::ui::AnimationClock::nowMs();
     startTimer (16);
 }
 
 void BarButton::timerCallback()
 {
-    const auto elapsed = (juce::uint32) (millisecondClock() - hoverStartTime);   // wraps with the counter
+    const auto elapsed = (juce::uint32) (wexLAB::ui::AnimationClock::nowMs() - hoverStartTime);   // wraps with the counter
     const float t = juce::jlimit (0.0f, 1.0f, (float) elapsed / hoverAnimationMs);
 
     hoverLevel = hoverStart + (hoverTarget - hoverStart) * t * t * (3.0f - 2.0f * t);

@@ -46,10 +46,6 @@ public:
     float getHoverLevel() const noexcept { return hoverLevel; }
     bool isActive() const noexcept { return active; }
 
-    /** The wrapping millisecond counter that drives the hover animation
-        (replaceable in tests). */
-    std::function<juce::uint32()> millisecondClock = [] { return juce::Time::getMillisecondCounter(); };
-
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;

@@ -1,5 +1,7 @@
 #include "InteractiveSlider.h"
 
+#include "AnimationClock.h"
+
 #include "toolkit/lookandfeel/EmbeddedFonts.h"
 
 #include <charconv>
@@ -375,12 +377,12 @@ void InteractiveSlider::timerCallback()
     if (! fadeStarted)
     {
         fadeStarted = true;
-        fadeStart = wallClockMs();
+        fadeStart = wexLAB::ui::AnimationClock::wallClockMs();
         startTimer (fadeTickMs);
         return;
     }
 
-    const auto elapsed = wallClockMs() - fadeStart;
+    const auto elapsed = wexLAB::ui::AnimationClock::wallClockMs() - fadeStart;
     readoutLevel = juce::jlimit (0.0f, 1.0f, 1.0f - (float) elapsed / (float) fadeMs);
     repaint();
 

@@ -84,9 +84,6 @@ public:
     juce::Label* getInlineLabel() const noexcept { return inlineLabel.getComponent(); }
     const WexUI::DeferredInlineEditors& getDeferredEditors() const noexcept { return deferredEditors; }
 
-    /** Wall-clock milliseconds for the read-out fade (replaceable in tests). */
-    std::function<juce::int64()> wallClockMs = [] { return juce::Time::currentTimeMillis(); };
-
     static constexpr int holdMs = 2500;
     static constexpr int fadeTickMs = 33;
     static constexpr int fadeMs = 500;

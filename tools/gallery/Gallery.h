@@ -38,9 +38,9 @@ namespace gallery
     /** A mouse event at a point of the component (for driving presses). */
     juce::MouseEvent mouseAt (juce::Component&, juce::Point<float>, juce::ModifierKeys, int clicks = 1);
 
-    /** The clock that gallery components animate by: frozen, moved on by advanceClock. */
-    juce::uint32 clockMs();
-    void advanceClock (int milliseconds);
+    /** The toolkit's animation clock, frozen for the whole gallery run and
+        moved on only by advanceClock. */
+    void advanceClock (double milliseconds);
 
     // Sections
     void addToolkitBaseEntries (std::vector<Entry>&);

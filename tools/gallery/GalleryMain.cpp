@@ -9,6 +9,7 @@
 #include "Gallery.h"
 
 #include "tests/support/MessagePump.h"
+#include "toolkit/widgets/AnimationClock.h"
 
 #include <dlfcn.h>
 
@@ -19,11 +20,14 @@ namespace gallery
 {
     namespace
     {
-        juce::uint32 frozenClock = 1'000'000;
+        wexLAB::ui::ScopedManualClock& frozenClock()
+        {
+            static wexLAB::ui::ScopedManualClock clock { 1'000'000 };
+            return clock;
+        }
     }
 
-    juce::uint32 clockMs()                  { return frozenClock; }
-    void advanceClock (int milliseconds)    { frozenClock += (juce::uint32) milliseconds; }
+    void advanceClock (double milliseconds) { frozenClock().advance (milliseconds); }
 
     void pump (int milliseconds)
     {
@@ -144,6 +148,8 @@ int main (int argc, char** argv)
         std::cerr << "usage: gallery <output-folder>\n";
         return 2;
     }
+
+    gallery::advanceClock (0); // the frozen animation clock is in force from here on
 
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1])));
 

@@ -57,7 +57,6 @@ namespace
             for (auto* b : { &prev, &display, &next, &slotA, &slotB })
             {
                 b->setMenuStyle();
-                b->millisecondClock = clockMs;
                 addAndMakeVisible (*b);
             }
 
@@ -120,7 +119,6 @@ namespace
                  [text, setup]
                  {
                      auto b = std::make_unique<BarButton> (text, EmbeddedFonts::montserratMediumStrict (16.0f));
-                     b->millisecondClock = clockMs;
                      setup (*b);
                      return b;
                  },

@@ -27,13 +27,7 @@ namespace
 {
     using wexLAB::ui::ModalMessageLabel;
     using wexLAB::ui::ModalTransitionHost;
-    wexLAB::ui::ScopedManualClock& manualClock()
-    {
-        static wexLAB::ui::ScopedManualClock clock;
-        return clock;
-    }
-
-    void advance (double ms)  { manualClock().advance (ms); }
+    void advance (double ms)  { advanceClock (ms); }
 
     template <typename T>
     T& as (juce::Component& c)  { return dynamic_cast<T&> (c); }
@@ -324,8 +318,6 @@ namespace
 
 void addWidgetEntries (std::vector<Entry>& entries)
 {
-    (void) manualClock();
-
     entries.push_back ({ "led-meter", 48, 272, UiColours::darkGrey,
                          [] { return std::make_unique<MeterView>(); },
                          { { "silent",      [] (juce::Component& c) { as<MeterView> (c).run (-100.0f, -100.0f, 5); } },
