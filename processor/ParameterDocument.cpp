@@ -50,6 +50,27 @@ namespace
         return true;
     }
 
+    /** True when some element names one attribute twice. That is not
+        well-formed XML, and the framework's parser keeps both: an element
+        reads the first, a ValueTree made from it the last, so a check could
+        pass one value and the tree hold another. Depth is bounded by
+        maxDocumentMarkup. */
+    bool hasRepeatedAttribute (const juce::XmlElement& element)
+    {
+        const int count = element.getNumAttributes();
+
+        for (int i = 1; i < count; ++i)
+            for (int j = 0; j < i; ++j)
+                if (element.getAttributeName (i) == element.getAttributeName (j))
+                    return true;
+
+        for (auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+            if (hasRepeatedAttribute (*child))
+                return true;
+
+        return false;
+    }
+
     bool validateStateTree (const juce::XmlElement& element, int depth, CheckContext& context)
     {
         for (auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
@@ -101,7 +122,12 @@ std::unique_ptr<juce::XmlElement> parseDocumentText (const juce::String& text)
     if (body.indexOf (declarationEnd >= 0 ? declarationEnd + 2 : 0, "<?") >= 0)
         return {};
 
-    return juce::parseXML (text);
+    auto xml = juce::parseXML (text);
+
+    if (xml != nullptr && hasRepeatedAttribute (*xml))
+        return {};
+
+    return xml;
 }
 
 bool parseStrictNumber (const juce::String& text, double& result)

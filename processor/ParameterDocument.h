@@ -25,7 +25,8 @@ namespace pikfold
     instruction other than a leading XML declaration (the framework's parser
     can loop for ever on one) and text with more than maxDocumentMarkup '<'
     characters (which bounds the element count and so the parser's recursion
-    depth). Null when refused or not well-formed. */
+    depth). Also refuses an element that names one attribute twice. Null when
+    refused or not well-formed. */
 std::unique_ptr<juce::XmlElement> parseDocumentText (const juce::String& text);
 
 /** Far more markup than any document of ours holds (a preset or a host
