@@ -71,6 +71,48 @@ namespace
         return false;
     }
 
+    bool isParamInOtherCase (const juce::ValueTree& child)
+    {
+        return ! child.hasType (paramType) && child.getType().toString().equalsIgnoreCase ("PARAM");
+    }
+
+    /** The check takes a PARAM tag in any letter case, while completion cleans
+        and fills only children typed exactly PARAM and leaves the others in
+        place. A child such as "PARAm" whose id an exact PARAM also names, or
+        an earlier child of another case already named, would be a second,
+        uncleaned value for one parameter: the framework applies whichever
+        comes first, and the next check of the saved tree refuses the pair as
+        a conflict, losing the whole slot or preset. Such children go; a lone
+        one stays and takes its parameter's value as before. */
+    void removeRepeatedParamsInOtherCase (juce::ValueTree& tree)
+    {
+        juce::StringArray named;
+
+        for (const auto& child : tree)
+            if (child.hasType (paramType))
+                named.add (child.getProperty (idProperty).toString());
+
+        for (int i = 0; i < tree.getNumChildren();)
+        {
+            const auto child = tree.getChild (i);
+
+            if (isParamInOtherCase (child))
+            {
+                const auto id = child.getProperty (idProperty).toString();
+
+                if (named.contains (id))
+                {
+                    tree.removeChild (i, nullptr);
+                    continue;
+                }
+
+                named.add (id);
+            }
+
+            ++i;
+        }
+    }
+
     bool validateStateTree (const juce::XmlElement& element, int depth, CheckContext& context)
     {
         for (auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
@@ -192,6 +234,7 @@ bool completeStateTree (juce::ValueTree& tree,
         return false;
 
     auto copy = tree.createCopy();
+    removeRepeatedParamsInOtherCase (copy);
     juce::StringArray kept;
 
     for (int i = 0; i < copy.getNumChildren();)

@@ -182,6 +182,32 @@ TEST (ParameterDocument, CompletionCleansKeptValuesAndFailsWithoutTouchingTheTre
     EXPECT_EQ ((double) paramChild (tree, "globalMix")["value"], 100.0);
     EXPECT_EQ ((double) paramChild (tree, "bassFrequency")["value"], 10.0);
 
+    // A PARAM tag in another letter case passes the check. Naming a parameter
+    // that a PARAM (or an earlier one of them) names, it would be a second,
+    // uncleaned value, and the saved tree would fail its next check.
+    {
+        juce::ValueTree mixed ("pikFOLDParams");
+        mixed.appendChild (juce::ValueTree ("PARAm").setProperty ("id", "globalMix", nullptr).setProperty ("value", "150", nullptr), nullptr);
+        mixed.appendChild (juce::ValueTree ("PARAM").setProperty ("id", "globalMix", nullptr).setProperty ("value", "150", nullptr), nullptr);
+        mixed.appendChild (juce::ValueTree ("param").setProperty ("id", "pik", nullptr).setProperty ("value", "7", nullptr), nullptr);
+        mixed.appendChild (juce::ValueTree ("Param").setProperty ("id", "pik", nullptr).setProperty ("value", "7", nullptr), nullptr);
+
+        ASSERT_TRUE (completeStateTree (mixed, state, {}));
+        EXPECT_EQ (mixed.getNumChildren(), 18);
+
+        int named = 0;
+        for (const auto& child : mixed)
+            named += child.getProperty ("id").toString() == "globalMix" || child.getProperty ("id").toString() == "pik";
+        EXPECT_EQ (named, 2);
+        EXPECT_EQ ((double) paramChild (mixed, "globalMix")["value"], 100.0);
+        EXPECT_TRUE (paramChild (mixed, "pik").hasType ("param")); // a lone one stays where it was
+
+        // What is written of it passes the check again.
+        const auto xml = mixed.createXml();
+        ASSERT_NE (xml, nullptr);
+        EXPECT_TRUE (checkStateXml (*xml, state, {}));
+    }
+
     // One kept PARAM with a bad number: false, the tree as it was.
     juce::ValueTree bad ("pikFOLDParams");
     setParamChild (bad, "pik", 3.0);
