@@ -1,5 +1,7 @@
 #include "PresetFileSystem.h"
 
+#include "processor/Utf8Text.h"
+
 #include <atomic>
 #include <filesystem>
 #include <mutex>
@@ -128,14 +130,15 @@ bool readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& t
         return false;
 
     // UTF-16 with a byte-order mark is decoded by the framework; anything else
-    // must be valid UTF-8, or the framework's string functions can read past
-    // the end of a cut-off multi-byte sequence.
+    // must be strictly valid UTF-8: the framework's string functions read past
+    // the end of a cut-off multi-byte sequence and write past the end of a
+    // buffer when copying an overlong one.
     const auto* bytes = static_cast<const char*> (data.getData());
     const auto size = (int) data.getSize();
     const bool utf16 = size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
                                       || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes));
 
-    if (! utf16 && ! juce::CharPointer_UTF8::isValidString (bytes, size))
+    if (! utf16 && ! pikfold::isStrictUtf8 (bytes, (size_t) size))
         return false;
 
     text = juce::String::createStringFromData (bytes, size);

@@ -50,6 +50,43 @@ namespace
         return true;
     }
 
+    /** True when the text holds a character reference that is not complete
+        ("&#" decimal digits ";" or "&#x" hexadecimal digits ";"). JUCE 7's
+        parser steps past the end of the text on a hexadecimal one that the
+        end cuts off ("...&#x4"). */
+    bool hasIncompleteCharacterReference (const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            if (*p != '&')
+                continue;
+
+            auto q = p + 1;
+
+            if (*q != '#')
+                continue;
+
+            ++q;
+            const bool hex = *q == 'x' || *q == 'X';
+
+            if (hex)
+                ++q;
+
+            int digits = 0;
+
+            while (hex ? juce::CharacterFunctions::getHexDigitValue (*q) >= 0 : isDigit (*q))
+            {
+                ++q;
+                ++digits;
+            }
+
+            if (digits == 0 || *q != ';')
+                return true;
+        }
+
+        return false;
+    }
+
     /** True when some element names one attribute twice. That is not
         well-formed XML, and the framework's parser keeps both: an element
         reads the first, a ValueTree made from it the last, so a check could
@@ -162,6 +199,9 @@ std::unique_ptr<juce::XmlElement> parseDocumentText (const juce::String& text)
     const int declarationEnd = body.startsWith ("<?") ? body.indexOf ("?>") : -1;
 
     if (body.indexOf (declarationEnd >= 0 ? declarationEnd + 2 : 0, "<?") >= 0)
+        return {};
+
+    if (hasIncompleteCharacterReference (text))
         return {};
 
     auto xml = juce::parseXML (text);

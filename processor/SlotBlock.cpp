@@ -2,6 +2,7 @@
 
 #include "ParameterDocument.h"
 #include "ParameterIds.h"
+#include "Utf8Text.h"
 
 #include <cstring>
 
@@ -103,7 +104,7 @@ std::unique_ptr<juce::XmlElement> xmlFromBinary (const void* data, size_t size)
     if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, length)))
         length = (size_t) (zero - text);
 
-    if (length == 0 || ! juce::CharPointer_UTF8::isValidString (text, (int) length))
+    if (length == 0 || ! isStrictUtf8 (text, length))
         return {};
 
     return parseDocumentText (juce::String::fromUTF8 (text, (int) length));

@@ -3,6 +3,7 @@
 // in-range PARAM per parameter (bypass excluded where asked).
 
 #include "FuzzSupport.h"
+#include "processor/Utf8Text.h"
 
 #include "processor/ParameterDocument.h"
 #include "processor/PikFOLDAudioProcessor.h"
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto* bytes = reinterpret_cast<const char*> (data);
 
     // Our readers refuse malformed UTF-8 before making a string of it.
-    if (size > (1 << 20) || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+    if (size > (1 << 20) || ! pikfold::isStrictUtf8 (bytes, size))
         return -1;
 
     auto xml = pikfold::parseDocumentText (juce::String::fromUTF8 (bytes, (int) size));

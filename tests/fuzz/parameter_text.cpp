@@ -3,6 +3,7 @@
 // out, whatever the bytes.
 
 #include "FuzzSupport.h"
+#include "processor/Utf8Text.h"
 
 #include "processor/ParameterText.h"
 #include "processor/PikFOLDAudioProcessor.h"
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // Hosts hand typed text over as proper strings (VST3 sends UTF-16); JUCE's
     // strings must never be built from malformed UTF-8.
     const auto* bytes = reinterpret_cast<const char*> (data);
-    if (size > 4096 || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+    if (size > 4096 || ! pikfold::isStrictUtf8 (bytes, size))
         return -1;
 
     const auto text = juce::String::fromUTF8 (bytes, (int) size);

@@ -2,6 +2,7 @@
 // every id or name the resolvers accept names a file inside the presets folder.
 
 #include "FuzzSupport.h"
+#include "processor/Utf8Text.h"
 
 #include "presets/PresetManager.h"
 #include "presets/PresetNames.h"
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto* bytes = reinterpret_cast<const char*> (data);
 
     // Names arrive from the editor's text field as proper strings.
-    if (size > 4096 || ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+    if (size > 4096 || ! pikfold::isStrictUtf8 (bytes, size))
         return -1;
 
     const auto text = juce::String::fromUTF8 (bytes, (int) size);

@@ -208,6 +208,7 @@ TEST (PresetLoading, RejectedFilesChangeNothing)
                                   "<pikFOLDParams>" + param ("outputGain", "1") + "</pikFOLDParams>" },
         { "entity only",          "<!ENTITY x \"1\"><pikFOLDParams>" + param ("outputGain", "1") + "</pikFOLDParams>" },
         { "instruction then text", "<pikFOLDParams>" + param ("outputGain", "1") + "<?x?>text</pikFOLDParams>" }, // hung the parser
+        { "character reference cut off", "<pikFOLDParams>" + param ("outputGain", "1") + "&#x4" }, // parser read past the text
         { "second declaration",   "<?xml version=\"1.0\"?><pikFOLDParams><?xml version=\"1.0\"?>" + param ("outputGain", "1") + "</pikFOLDParams>" },
         { "too long",             paramsDocument (param ("outputGain", "1") + juce::String::repeatedString (" ", 1024 * 1024)) },
     };
@@ -223,7 +224,9 @@ TEST (PresetLoading, RejectedFilesChangeNothing)
 
     // Bytes that are not UTF-8: a lead byte whose sequence is cut off makes the
     // framework's string functions step past the end of the text.
-    for (const char* tail : { "\xfb", "\xf0\x9f", "\xc3", "\xff\xfe\xfd" })
+    // Overlong forms and surrogates: the framework decodes C1 9E as one
+    // character but copies it as two bytes, writing past a string's buffer.
+    for (const char* tail : { "\xfb", "\xf0\x9f", "\xc3", "\xff\xfe\xfd", "\xc1\x9e", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80" })
     {
         SCOPED_TRACE ("malformed UTF-8");
         const auto file = folder.getChildFile ("malformed.wex");
