@@ -216,32 +216,44 @@ bool parseStrictNumber (const juce::String& text, double& result)
 {
     const auto trimmed = text.trim();
     auto p = trimmed.getCharPointer();
+    const bool negative = *p == '-';
 
     if (*p == '+' || *p == '-')
         ++p;
 
     int digits = 0;
+    bool nonZero = false;
 
-    while (isDigit (*p)) { ++p; ++digits; }
+    const auto readDigits = [&]
+    {
+        for (; isDigit (*p); ++p, ++digits)
+            nonZero = nonZero || *p != '0';
+    };
+
+    readDigits();
 
     if (*p == '.')
     {
         ++p;
-        while (isDigit (*p)) { ++p; ++digits; }
+        readDigits();
     }
 
     if (digits == 0)
         return false;
+
+    bool negativeExponent = false;
+    int exponentDigits = 0, significantExponentDigits = 0;
 
     if (*p == 'e' || *p == 'E')
     {
         ++p;
 
         if (*p == '+' || *p == '-')
-            ++p;
+            negativeExponent = *p++ == '-';
 
-        int exponentDigits = 0;
-        while (isDigit (*p)) { ++p; ++exponentDigits; }
+        for (; isDigit (*p); ++p, ++exponentDigits)
+            if (significantExponentDigits > 0 || *p != '0')
+                ++significantExponentDigits;
 
         if (exponentDigits == 0)
             return false;
@@ -249,6 +261,22 @@ bool parseStrictNumber (const juce::String& text, double& result)
 
     if (! p.isEmpty())
         return false;
+
+    // The framework's reader multiplies the exponent up in an int, which
+    // overflows (undefined behaviour) from ten digits on. An exponent that
+    // long outweighs any mantissa a document can hold: the number is zero
+    // or beyond double range.
+    if (significantExponentDigits > 8 && nonZero)
+    {
+        result = negative ? -0.0 : 0.0;
+        return negativeExponent;
+    }
+
+    if (! nonZero)
+    {
+        result = negative ? -0.0 : 0.0;
+        return true;
+    }
 
     result = trimmed.getDoubleValue();
     return std::isfinite (result);

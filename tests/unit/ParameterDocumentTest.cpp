@@ -48,6 +48,9 @@ TEST (ParameterDocument, StrictNumbers)
         { "0x10", false, 0 }, { "nan", false, 0 }, { "inf", false, 0 }, { "-inf", false, 0 },
         { "1e999", false, 0 }, { "1" + std::string (400, '0'), false, 0 }, { "1,5", false, 0 },
         { "--1", false, 0 }, { "1..2", false, 0 }, { "1.2.3", false, 0 }, { "1e2.5", false, 0 },
+        // Exponents long enough to overflow the framework's int arithmetic.
+        { "0.4499e99988079071", false, 0 }, { "-3e-99988079071", true, 0.0 }, { "0e99988079071", true, 0.0 },
+        { "1e0000000000000000005", true, 1.0e5 }, { "1e-400", true, 0.0 },
     };
 
     for (const auto& c : cases)
