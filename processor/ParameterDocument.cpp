@@ -1,6 +1,7 @@
 #include "ParameterDocument.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -50,21 +51,56 @@ namespace
         return true;
     }
 
-    /** True when the text holds a character reference that is not complete
-        ("&#" decimal digits ";" or "&#x" hexadecimal digits ";"). JUCE 7's
-        parser steps past the end of the text on a hexadecimal one that the
-        end cuts off ("...&#x4"). */
-    bool hasIncompleteCharacterReference (const juce::String& text)
+    /** True when some '&' outside comments and CDATA sections does not begin
+        a predefined entity ("&amp;", "&lt;", "&gt;", "&quot;", "&apos;") or a
+        complete character reference ("&#" decimal digits ";" or "&#x"
+        hexadecimal digits ";"). Without a DTD nothing else is well-formed,
+        and JUCE 7's parser misreads the rest: it steps past the end of the
+        text on a hexadecimal reference the end cuts off ("...&#x4"), and it
+        parses the name of an unknown entity as markup, where a reference cut
+        off by that name's end does the same. */
+    bool hasIncompleteOrUnknownReference (const juce::String& text)
     {
+        const auto startsWith = [] (juce::CharPointer_UTF8 p, const char* literal, bool ignoreCase)
+        {
+            const juce::CharPointer_ASCII ascii (literal);
+            const auto length = (int) std::strlen (literal);
+            return ignoreCase ? p.compareIgnoreCaseUpTo (ascii, length) == 0 : p.compareUpTo (ascii, length) == 0;
+        };
+
         for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
         {
+            if (*p == '<')
+            {
+                for (const auto& [open, close] : { std::pair { "<!--", "-->" }, std::pair { "<![CDATA[", "]]>" } })
+                {
+                    if (startsWith (p, open, false))
+                    {
+                        const auto body = p + (int) std::strlen (open);
+                        const auto at = body.indexOf (juce::CharPointer_ASCII (close));
+
+                        if (at < 0)
+                            return true;
+
+                        p = body + (at + (int) std::strlen (close) - 1);
+                        break;
+                    }
+                }
+
+                continue;
+            }
+
             if (*p != '&')
                 continue;
 
             auto q = p + 1;
 
-            if (*q != '#')
+            if (startsWith (q, "amp;", true) || startsWith (q, "lt;", true) || startsWith (q, "gt;", true)
+                 || startsWith (q, "quot;", true) || startsWith (q, "apos;", true))
                 continue;
+
+            if (*q != '#')
+                return true;
 
             ++q;
             const bool hex = *q == 'x' || *q == 'X';
@@ -201,7 +237,7 @@ std::unique_ptr<juce::XmlElement> parseDocumentText (const juce::String& text)
     if (body.indexOf (declarationEnd >= 0 ? declarationEnd + 2 : 0, "<?") >= 0)
         return {};
 
-    if (hasIncompleteCharacterReference (text))
+    if (hasIncompleteOrUnknownReference (text))
         return {};
 
     auto xml = juce::parseXML (text);
