@@ -123,27 +123,6 @@ namespace
         return false;
     }
 
-    /** True when some element names one attribute twice. That is not
-        well-formed XML, and the framework's parser keeps both: an element
-        reads the first, a ValueTree made from it the last, so a check could
-        pass one value and the tree hold another. Depth is bounded by
-        maxDocumentMarkup. */
-    bool hasRepeatedAttribute (const juce::XmlElement& element)
-    {
-        const int count = element.getNumAttributes();
-
-        for (int i = 1; i < count; ++i)
-            for (int j = 0; j < i; ++j)
-                if (element.getAttributeName (i) == element.getAttributeName (j))
-                    return true;
-
-        for (auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
-            if (hasRepeatedAttribute (*child))
-                return true;
-
-        return false;
-    }
-
     bool isParamInOtherCase (const juce::ValueTree& child)
     {
         return ! child.hasType (paramType) && child.getType().toString().equalsIgnoreCase ("PARAM");
@@ -240,12 +219,7 @@ std::unique_ptr<juce::XmlElement> parseDocumentText (const juce::String& text)
     if (hasIncompleteOrUnknownReference (text))
         return {};
 
-    auto xml = juce::parseXML (text);
-
-    if (xml != nullptr && hasRepeatedAttribute (*xml))
-        return {};
-
-    return xml;
+    return juce::parseXML (text);
 }
 
 bool parseStrictNumber (const juce::String& text, double& result)

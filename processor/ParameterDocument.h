@@ -27,8 +27,7 @@ namespace pikfold
     characters (which bounds the element count and so the parser's recursion
     depth). Also refuses a reference that is neither a predefined entity nor
     a complete character reference (the parser can read past the end of the
-    text on one) and an element that names one attribute twice. Null when
-    refused or not well-formed. */
+    text on one). Null when refused or not well-formed. */
 std::unique_ptr<juce::XmlElement> parseDocumentText (const juce::String& text);
 
 /** Far more markup than any document of ours holds (a preset or a host

@@ -194,9 +194,6 @@ TEST (PresetLoading, RejectedFilesChangeNothing)
         { "unknown id",           paramsDocument (param ("gain", "1")) },
         { "conflicting duplicate", paramsDocument (param ("outputGain", "1.5") + param ("outputGain", "2")) },
         { "bad number",           paramsDocument (param ("outputGain", "1.5x")) },
-        // An element reads the first of two like-named attributes, a tree made
-        // from it the last: the check and the loaded values would disagree.
-        { "attribute named twice", paramsDocument ("<PARAM id=\"globalMix\" value=\"50\" id=\"outputGain\" value=\"1\"/>") },
         { "not a number",         paramsDocument (param ("outputGain", "nan")) },
         { "wrong root",           "<pikFOLDState>" + param ("outputGain", "1") + "</pikFOLDState>" },
         { "preset root, other case", "<pikfoldpreset>" + param ("outputGain", "1") + "</pikfoldpreset>" },

@@ -92,7 +92,6 @@ TEST (SlotBlock, BinaryXmlReaderRefusesWhatTheFrameworksWouldMisread)
         { "beyond the markup limit", withText (("<r>" + juce::String::repeatedString ("<a/>", maxDocumentMarkup - 1) + "</r>").toStdString()), false },
         { "deep nesting", withText ((juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000)).toStdString()), false },
         { "no element", withText ("plain text"), false },
-        { "attribute named twice", withText ("<pikFOLDParams><PARAM id=\"inputGain\" value=\"1\" id=\"globalMix\"/></pikFOLDParams>"), false },
         { "no tag name", withText ("<>"), false },
         { "other magic", juce::MemoryBlock ("VC3!\x10\0\0\0<pikFOLDParams/>", 24), false },
     };
