@@ -21,46 +21,20 @@
 #include "BenchSignal.h"
 
 #include "processor/PikFOLDAudioProcessor.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 namespace
 {
     using namespace pikfoldbench;
 
-    /** Every plug-in instance creates its preset folders: both processes run
-        with a fresh temporary home, so the user's files stay untouched. */
-    struct TemporaryHome
-    {
-        TemporaryHome()
-        {
-            std::string pattern = std::filesystem::temp_directory_path().string() + "/pikfold-bench-home-XXXXXX";
-
-            if (mkdtemp (pattern.data()) != nullptr)
-            {
-                path = pattern;
-                setenv ("HOME", path.c_str(), 1);
-                setenv ("XDG_CONFIG_HOME", (path + "/.config").c_str(), 1);
-                std::filesystem::create_directories (path + "/.config");
-            }
-        }
-
-        ~TemporaryHome()
-        {
-            std::error_code ignored;
-            if (! path.empty())
-                std::filesystem::remove_all (path, ignored);
-        }
-
-        std::string path;
-    };
+    // Every plug-in instance creates its preset folders: both processes run
+    // with a fresh temporary home (the peer process inherits it), so the
+    // user's files stay untouched.
 
     const StereoSignal& signal()
     {
@@ -205,7 +179,7 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         passThrough.add (argv[i]);
 
-    TemporaryHome home;
+    testsupport::TemporaryHome home ("pikfold-bench-home");
     juce::ScopedJuceInitialiser_GUI juce;
 
     configure (benchmark::RegisterBenchmark ("a_defaults", runCase, Case::defaults));

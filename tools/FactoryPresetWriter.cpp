@@ -8,6 +8,7 @@
 // parameter defaults) and is written as text.
 
 #include "presets/PresetManager.h"
+#include "processor/BareParameterProcessor.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 
@@ -105,34 +106,6 @@ const char* const defaultPresetText =
     "  </STATE>\n"
     "</pikFOLDPreset>\n";
 
-/** A processor that only holds the parameter state, so that the writer sees
-    exactly the tree the plug-in has. */
-class ParameterHolder final : public juce::AudioProcessor
-{
-public:
-    ParameterHolder() : state (*this, nullptr, "pikFOLDParams", pikfold::createParameterLayout()) {}
-
-    const juce::String getName() const override { return "pikFOLD"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
-};
-
 /** The normalised value nearest to the plain one whose plain value is exactly
     the one asked for, when there is one, so the files carry round numbers. */
 float normalisedFor (const juce::RangedAudioParameter& parameter, float value)
@@ -161,7 +134,9 @@ bool writeAll (const juce::File& folder)
         return false;
     }
 
-    ParameterHolder holder;
+    // Only the parameter state, so that the writer sees exactly the tree the
+    // plug-in has.
+    pikfold::BareParameterProcessor holder ("pikFOLD", "pikFOLDParams", pikfold::createParameterLayout());
 
     for (const auto& preset : factoryPresets())
     {

@@ -1,13 +1,12 @@
 #include "FuzzSupport.h"
 
+#include "tests/support/TemporaryHome.h"
+
 #include <juce_events/juce_events.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 namespace fuzzsupport
 {
@@ -30,19 +29,7 @@ void initialiseProcess()
         return;
     done = true;
 
-    const char* base = std::getenv ("TMPDIR");
-    std::string pattern = std::string (base != nullptr && *base != 0 ? base : "/tmp") + "/pikfold-fuzz-home-XXXXXX";
-
-    if (mkdtemp (pattern.data()) == nullptr)
-    {
-        std::perror ("mkdtemp");
-        std::abort();
-    }
-
-    temporaryHome = pattern;
-    setenv ("HOME", temporaryHome.c_str(), 1);
-    setenv ("XDG_CONFIG_HOME", (temporaryHome + "/.config").c_str(), 1);
-    std::filesystem::create_directories (temporaryHome + "/.config");
+    temporaryHome = testsupport::pointHomeAtNewTemporaryFolder ("pikfold-fuzz-home");
     std::atexit (removeTemporaryHome);
 
     // Kept for the whole process and never shut down: libFuzzer ends the

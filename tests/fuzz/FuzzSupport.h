@@ -10,4 +10,11 @@ namespace fuzzsupport
     real ~/.config) and JUCE's message manager on this thread. */
 void initialiseProcess();
 
+/** A broken property stops the fuzzer with a finding. */
+inline void require (bool condition)
+{
+    if (! condition)
+        __builtin_trap();
+}
+
 } // namespace fuzzsupport

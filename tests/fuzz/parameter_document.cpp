@@ -20,11 +20,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 namespace
 {
-    void require (bool condition)
-    {
-        if (! condition)
-            __builtin_trap();
-    }
+    using fuzzsupport::require;
 
     void checkCompleted (const juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& state, bool bypassExcluded)
     {

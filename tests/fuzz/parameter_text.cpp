@@ -28,20 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto text = juce::String::fromUTF8 (bytes, (int) size);
 
-    if (! std::isfinite (pikfold::parseParameterText (text)))
-        __builtin_trap();
+    fuzzsupport::require (std::isfinite (pikfold::parseParameterText (text)));
 
     for (auto* parameter : processor->getParameters())
     {
         const float normalised = parameter->getValueForText (text);
 
-        if (! std::isfinite (normalised) || normalised < 0.0f || normalised > 1.0f)
-            __builtin_trap();
-
-        const auto shown = parameter->getText (normalised, 64);
-
-        if (shown.isEmpty())
-            __builtin_trap();
+        fuzzsupport::require (std::isfinite (normalised) && normalised >= 0.0f && normalised <= 1.0f);
+        fuzzsupport::require (parameter->getText (normalised, 64).isNotEmpty());
     }
 
     return 0;

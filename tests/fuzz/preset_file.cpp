@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size > (2 << 20))
         return -1;
 
-    if (! file.replaceWithData (data, size))
-        __builtin_trap();
+    fuzzsupport::require (file.replaceWithData (data, size));
 
     auto* bypass = processor->valueTreeState.getParameter ("bypassOn");
     bypass->setValueNotifyingHost (1.0f);
@@ -31,17 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto before = processor->valueTreeState.copyState().createXml()->toString();
     const bool loaded = processor->presetManager->loadPresetFile (file);
 
-    if (! loaded && processor->valueTreeState.copyState().createXml()->toString() != before)
-        __builtin_trap(); // a refused file changed something
-
-    if (bypass->getValue() != 1.0f)
-        __builtin_trap();
+    // A refused file changes nothing, and no preset touches the bypass.
+    fuzzsupport::require (loaded || processor->valueTreeState.copyState().createXml()->toString() == before);
+    fuzzsupport::require (bypass->getValue() == 1.0f);
 
     for (auto* parameter : processor->getParameters())
     {
         const float v = parameter->getValue();
-        if (! std::isfinite (v) || v < 0.0f || v > 1.0f)
-            __builtin_trap();
+        fuzzsupport::require (std::isfinite (v) && v >= 0.0f && v <= 1.0f);
     }
 
     return 0;

@@ -16,11 +16,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 namespace
 {
-    void require (bool condition)
-    {
-        if (! condition)
-            __builtin_trap();
-    }
+    using fuzzsupport::require;
 
     bool insideFolder (const juce::File& file, const juce::File& folder)
     {

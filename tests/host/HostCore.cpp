@@ -1,5 +1,6 @@
 #include "HostCore.h"
 
+#include "processor/BareParameterProcessor.h"
 #include "processor/ParameterLayout.h"
 
 #include <cmath>
@@ -135,36 +136,6 @@ bool setParameterFromText (juce::AudioProcessorParameter& p, const juce::String&
     return true;
 }
 
-namespace
-{
-    // The plug-in's own parameter layout, built from its sources, so that a
-    // preset value stored in a parameter's own units can be normalised the way
-    // the plug-in does it.
-    struct LayoutReference : juce::AudioProcessor
-    {
-        LayoutReference() : state (*this, nullptr, "pikFOLDParams", pikfold::createParameterLayout()) {}
-
-        const juce::String getName() const override { return "layout"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-
-        juce::AudioProcessorValueTreeState state;
-    };
-}
-
 juce::Result applyParameterAssignment (juce::AudioPluginInstance& plugin, const juce::String& assignment)
 {
     if (! assignment.contains ("="))
@@ -213,7 +184,10 @@ juce::Result applyPresetFile (juce::AudioPluginInstance& plugin, const juce::Fil
     if (params == nullptr || ! params->hasTagName ("pikFOLDParams"))
         return juce::Result::fail ("not a pikFOLD preset: " + presetFile.getFullPathName());
 
-    LayoutReference layout;
+    // The plug-in's own parameter layout, built from its sources, so that a
+    // preset value stored in a parameter's own units is normalised the way
+    // the plug-in does it.
+    pikfold::BareParameterProcessor layout ("layout", "pikFOLDParams", pikfold::createParameterLayout());
 
     for (auto* param : params->getChildWithTagNameIterator ("PARAM"))
     {

@@ -10,47 +10,11 @@
 #include <juce_events/juce_events.h>
 
 #include "MessagePump.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
-
-namespace
-{
-    struct TemporaryHome
-    {
-        TemporaryHome()
-        {
-            const char* base = std::getenv ("TMPDIR");
-            std::string pattern = std::string (base != nullptr && *base != 0 ? base : "/tmp") + "/pikfold-test-home-XXXXXX";
-
-            if (mkdtemp (pattern.data()) == nullptr)
-            {
-                std::perror ("mkdtemp");
-                std::abort();
-            }
-
-            path = pattern;
-            setenv ("HOME", path.c_str(), 1);
-            setenv ("XDG_CONFIG_HOME", (path + "/.config").c_str(), 1);
-            std::filesystem::create_directories (path + "/.config");
-        }
-
-        ~TemporaryHome()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all (path, ignored);
-        }
-
-        std::string path;
-    };
-}
+#include "TemporaryHome.h"
 
 int main (int argc, char** argv)
 {
-    TemporaryHome home;
+    testsupport::TemporaryHome home ("pikfold-test-home");
 
     testing::InitGoogleTest (&argc, argv);
 

@@ -1,5 +1,6 @@
 #include "toolkit/automation/AaxAutomationEditor.h"
 #include "toolkit/automation/AutomationKeyState.h"
+#include "processor/BareParameterProcessor.h"
 #include "processor/PikFOLDAudioProcessor.h"
 #include "support/SyntheticMouse.h"
 
@@ -21,10 +22,10 @@ namespace
     }
 
     /** Three parameters: 0 and 2 automatable, 1 not. */
-    struct SmallProcessor : juce::AudioProcessor
+    struct SmallProcessor : pikfold::BareParameterProcessor
     {
         SmallProcessor()
-            : state (*this, nullptr, "small", {
+            : BareParameterProcessor ("small", "small", {
                   std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "gain", 1 }, "Gain", 0.0f, 1.0f, 0.5f),
                   std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "hidden", 1 }, "Hidden",
                                                                juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f,
@@ -32,26 +33,6 @@ namespace
                   std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "mix", 1 }, "Mix", 0.0f, 1.0f, 0.5f) })
         {
         }
-
-        const juce::String getName() const override { return "small"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        using juce::AudioProcessor::processBlock;
-        double getTailLengthSeconds() const override { return 0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-
-        juce::AudioProcessorValueTreeState state;
     };
 
     /** A control whose left half stands for parameter 0 and right half for 2. */
