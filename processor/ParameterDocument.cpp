@@ -276,16 +276,10 @@ bool parseStrictNumber (const juce::String& text, double& result)
     // overflows (undefined behaviour) from ten digits on. An exponent that
     // long outweighs any mantissa a document can hold: the number is zero
     // or beyond double range.
-    if (significantExponentDigits > 8 && nonZero)
+    if (significantExponentDigits > 8)
     {
         result = negative ? -0.0 : 0.0;
-        return negativeExponent;
-    }
-
-    if (! nonZero)
-    {
-        result = negative ? -0.0 : 0.0;
-        return true;
+        return negativeExponent || ! nonZero;
     }
 
     result = trimmed.getDoubleValue();
