@@ -92,27 +92,19 @@ void MsDelayForPhaseControl::setValueFromUser (float ms)
         repaint();
 }
 
-bool MsDelayForPhaseControl::notifyDragStart()
+bool MsDelayForPhaseControl::callAndSurvive (const std::function<void()>& callback)
 {
-    if (! onDragStart)
+    if (! callback)
         return true;
 
     juce::Component::SafePointer<MsDelayForPhaseControl> self (this);
-    auto start = onDragStart;
-    start();
+    auto call = callback;
+    call();
     return self != nullptr;
 }
 
-bool MsDelayForPhaseControl::notifyDragEnd()
-{
-    if (! onDragEnd)
-        return true;
-
-    juce::Component::SafePointer<MsDelayForPhaseControl> self (this);
-    auto end = onDragEnd;
-    end();
-    return self != nullptr;
-}
+bool MsDelayForPhaseControl::notifyDragStart() { return callAndSurvive (onDragStart); }
+bool MsDelayForPhaseControl::notifyDragEnd()   { return callAndSurvive (onDragEnd); }
 
 void MsDelayForPhaseControl::animateHoverTo (float level)
 {

@@ -62,6 +62,7 @@ public:
 
 private:
     /** Run a callback on a copy; false when it deleted this control. */
+    bool callAndSurvive (const std::function<void()>& callback);
     bool notifyDragStart();
     bool notifyDragEnd();
 

@@ -223,21 +223,24 @@ void ValueLabelFader::timerCallback()
     const auto now = AnimationClock::nowMs();
     const auto since = (float) (uint32_t) (now - stateStart);
 
+    const auto fadeIn = [&] (int durationMs, State shownState)
+    {
+        const auto t = durationMs > 0 ? juce::jlimit (0.0f, 1.0f, since / (float) durationMs) : 1.0f;
+        label->setAlpha (t);
+
+        if (t >= 0.999f)
+        {
+            label->setAlpha (1.0f);
+            state = shownState;
+            stopTimer();
+        }
+    };
+
     switch (state)
     {
         case valueFadingIn:
-        {
-            const auto t = valueFadeInMs > 0 ? juce::jlimit (0.0f, 1.0f, since / (float) valueFadeInMs) : 1.0f;
-            label->setAlpha (t);
-
-            if (t >= 0.999f)
-            {
-                label->setAlpha (1.0f);
-                state = valueShown;
-                stopTimer();
-            }
+            fadeIn (valueFadeInMs, valueShown);
             break;
-        }
 
         case holding:
             if (since >= (float) holdMs)
@@ -277,18 +280,8 @@ void ValueLabelFader::timerCallback()
         }
 
         case captionFadingIn:
-        {
-            const auto t = fadeMs > 0 ? juce::jlimit (0.0f, 1.0f, since / (float) fadeMs) : 1.0f;
-            label->setAlpha (t);
-
-            if (t >= 0.999f)
-            {
-                label->setAlpha (1.0f);
-                state = captionShown;
-                stopTimer();
-            }
+            fadeIn (fadeMs, captionShown);
             break;
-        }
 
         case idle:
         case captionShown:
