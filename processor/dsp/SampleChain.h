@@ -79,13 +79,6 @@ inline float trafoShape (float x, float t) noexcept
     return x + t * (Math::tanh (x * trafoDrive) * trafoDriveInverse - x);
 }
 
-/** The asymmetric grit shaper tanh(d + k d^2). */
-template <typename Math = ExactMath>
-inline float gritShape (float d, float bias) noexcept
-{
-    return Math::tanh (d + bias * d * d);
-}
-
 /** A sample that is not a finite number enters the chain as 0. */
 inline float finiteOrZero (float x) noexcept
 {
@@ -108,7 +101,7 @@ inline Pair processChainSample (Pair x, FilterBank& f, const ChainValues& v) noe
     if (v.gritLevel > sectionOnThreshold)
     {
         const auto d = Pair::both (v.gritDrive) * f.grit[0].process (x);
-        const auto s = tanhPair<Math> (d + Pair::both (v.bias) * d * d);
+        const auto s = tanhPair<Math> (d + Pair::both (v.bias) * d * d); // asymmetric shaper tanh(d + k d^2)
         y = x + Pair::both (v.gritLevel) * f.grit[3].process (f.grit[2].process (f.grit[1].process (s)));
     }
 
