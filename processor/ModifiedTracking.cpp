@@ -27,11 +27,9 @@ void PikFOLDAudioProcessor::parameterChanged (const juce::String& parameterID, f
 {
     if (! isDirtyTrackingSuppressed())
     {
-        for (size_t i = 0; i < trackedParameterIds.size(); ++i)
+        if (const auto index = trackedIndexOf (parameterID); index >= 0)
         {
-            if (trackedParameterIds[i] != parameterID)
-                continue;
-
+            const auto i = (size_t) index;
             const auto* parameter = trackedParameters[i];
             const auto slot = (size_t) getLiveSlotIndex();
 
@@ -49,13 +47,29 @@ void PikFOLDAudioProcessor::parameterChanged (const juce::String& parameterID, f
                 if (slotDirty[slot].exchange (dirty) != dirty)
                     postStateNotification();
             }
-
-            break;
         }
     }
 
     needsDirtyRecompute.store (true);
     messagePoller.raise();
+}
+
+int PikFOLDAudioProcessor::trackedIndexOf (const juce::String& parameterID) const noexcept
+{
+    // The tree passes the parameter's own id, whose text our copy shares: the
+    // text's address finds it without comparing characters. Any other string
+    // with the same characters is found by comparing them.
+    const auto* text = parameterID.getCharPointer().getAddress();
+
+    for (size_t i = 0; i < trackedParameterIds.size(); ++i)
+        if (trackedParameterIds[i].getCharPointer().getAddress() == text)
+            return (int) i;
+
+    for (size_t i = 0; i < trackedParameterIds.size(); ++i)
+        if (trackedParameterIds[i] == parameterID)
+            return (int) i;
+
+    return -1;
 }
 
 void PikFOLDAudioProcessor::handleAsyncUpdate()

@@ -46,8 +46,12 @@ PikFOLDAudioProcessor::PikFOLDAudioProcessor()
 
     for (size_t i = 0; i < trackedParameterIds.size(); ++i)
     {
-        trackedParameterIds[i] = pikfold::trackedParameterIdList[i];
-        trackedParameters[i] = valueTreeState.getParameter (trackedParameterIds[i]);
+        trackedParameters[i] = valueTreeState.getParameter (pikfold::trackedParameterIdList[i]);
+
+        // The parameter's own id string: the tree passes it to parameterChanged,
+        // so the two share their text (see trackedIndexOf).
+        trackedParameterIds[i] = trackedParameters[i] != nullptr ? trackedParameters[i]->paramID
+                                                                 : juce::String (pikfold::trackedParameterIdList[i]);
 
         if (trackedParameters[i] != nullptr)
             valueTreeState.addParameterListener (trackedParameterIds[i], this);

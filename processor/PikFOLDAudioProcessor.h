@@ -184,6 +184,7 @@ public:
 private:
     uint32_t nowMs() const noexcept { return millisecondClock.load (std::memory_order_relaxed)(); }
     bool matchesBaselineAt (size_t trackedIndex, float value, float baselineValue) const noexcept;
+    int trackedIndexOf (const juce::String& parameterID) const noexcept; // -1 when not tracked
     void replaceLiveState (const juce::ValueTree& tree);
 
 public:

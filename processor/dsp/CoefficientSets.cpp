@@ -2,8 +2,12 @@
 
 #include "MappingCurves.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#include <emmintrin.h>
 
 namespace pikfold::dsp
 {
@@ -97,21 +101,127 @@ std::array<float, 6> makeMovingSetCoefficients (MovingSet set, const Coefficient
     return Make::makeLowPass (sampleRate, d.frequency, d.q);
 }
 
-void assignCoefficients (juce::dsp::IIR::Coefficients<float>& set, const std::array<float, 6>& raw) noexcept
+std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (const MovingSetDesigns& designs) noexcept
+{
+    // Lanes 0 to 6 hold the sets in their order; lane 7 is spare.
+    constexpr int lanes = 8;
+    constexpr float pi = juce::MathConstants<float>::pi;
+
+    enum Kind { bandPass, highPass, lowPass, peak };
+    static_assert (kLowBandPass == 0 && kHiBandPass == 1 && kResoHighPass == 2 && kResoPeak == 3
+                   && kGritBandPass == 4 && kGritHighPass == 5 && kGritLowPass == 6 && numMovingSets == 7);
+    constexpr Kind kinds[lanes] { bandPass, bandPass, highPass, peak, bandPass, highPass, lowPass, lowPass };
+
+    alignas (16) float q[lanes], gain[lanes], tangent[lanes], sine[lanes], cosine[lanes];
+    alignas (16) int32_t isBandPass[lanes], isHighPass[lanes], isPeak[lanes];
+
+    // The angles and their functions, one lane at a time, as the makers take them.
+    for (int i = 0; i < numMovingSets; ++i)
+    {
+        const auto& d = designs[(size_t) i];
+        q[i] = d.q;
+        gain[i] = d.gain;
+        isBandPass[i] = kinds[i] == bandPass ? -1 : 0;
+        isHighPass[i] = kinds[i] == highPass ? -1 : 0;
+        isPeak[i] = kinds[i] == peak ? -1 : 0;
+
+        if (kinds[i] == peak)
+        {
+            const auto omega = (2 * pi * juce::jmax (d.frequency, 2.0f)) / d.sampleRate;
+            sine[i] = std::sin (omega);
+            cosine[i] = std::cos (omega);
+            tangent[i] = 1.0f;
+        }
+        else
+        {
+            tangent[i] = std::tan (pi * d.frequency / d.sampleRate);
+            sine[i] = cosine[i] = 0.0f;
+        }
+    }
+
+    // The spare lane repeats the last set's results.
+    q[7] = q[6];
+    gain[7] = gain[6];
+    tangent[7] = tangent[6];
+    sine[7] = cosine[7] = 0.0f;
+    isBandPass[7] = isBandPass[6];
+    isHighPass[7] = isHighPass[6];
+    isPeak[7] = isPeak[6];
+
+    const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
+    {
+        return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+    };
+
+    const auto mask = [] (const int32_t* m) noexcept { return _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (m))); };
+
+    const auto one = _mm_set1_ps (1.0f), two = _mm_set1_ps (2.0f), zero = _mm_setzero_ps();
+    const auto negate = [] (__m128 x) noexcept { return _mm_xor_ps (x, _mm_set1_ps (-0.0f)); };
+
+    alignas (16) float out[5][lanes];
+
+    for (int h = 0; h < lanes; h += 4)
+    {
+        const auto bp = mask (isBandPass + h), hp = mask (isHighPass + h), pk = mask (isPeak + h);
+        const auto t = _mm_load_ps (tangent + h), quality = _mm_load_ps (q + h);
+
+        // Band-pass and low-pass take the cotangent, high-pass the tangent.
+        const auto n = select (hp, t, _mm_div_ps (one, t));
+        const auto nSquared = _mm_mul_ps (n, n);
+        const auto invQ = _mm_div_ps (one, quality);
+        const auto invQn = _mm_mul_ps (invQ, n);
+        const auto c1 = _mm_div_ps (one, _mm_add_ps (_mm_add_ps (one, invQn), nSquared));
+        const auto c1Two = _mm_mul_ps (c1, two);
+
+        auto b0 = select (bp, _mm_mul_ps (_mm_mul_ps (c1, n), invQ), c1);
+        auto b1 = select (bp, zero, select (hp, _mm_mul_ps (c1, _mm_set1_ps (-2.0f)), c1Two));
+        auto b2 = select (bp, _mm_mul_ps (_mm_mul_ps (negate (c1), n), invQ), c1);
+        auto a0 = one;
+        auto a1 = _mm_mul_ps (c1Two, select (hp, _mm_sub_ps (nSquared, one), _mm_sub_ps (one, nSquared)));
+        auto a2 = _mm_mul_ps (c1, _mm_add_ps (_mm_sub_ps (one, invQn), nSquared));
+
+        // The peak filter.
+        const auto root = _mm_sqrt_ps (_mm_load_ps (gain + h));
+        const auto A = select (_mm_cmplt_ps (zero, root), root, zero); // jmax (0, root)
+        const auto alpha = _mm_div_ps (_mm_load_ps (sine + h), _mm_mul_ps (quality, two));
+        const auto c2 = _mm_mul_ps (_mm_set1_ps (-2.0f), _mm_load_ps (cosine + h));
+        const auto alphaTimesA = _mm_mul_ps (alpha, A);
+        const auto alphaOverA = _mm_div_ps (alpha, A);
+
+        b0 = select (pk, _mm_add_ps (one, alphaTimesA), b0);
+        b1 = select (pk, c2, b1);
+        b2 = select (pk, _mm_sub_ps (one, alphaTimesA), b2);
+        a0 = select (pk, _mm_add_ps (one, alphaOverA), a0);
+        a1 = select (pk, c2, a1);
+        a2 = select (pk, _mm_sub_ps (one, alphaOverA), a2);
+
+        // Normalised by a0 (0 where a0 is 0).
+        const auto a0Inverse = _mm_and_ps (_mm_cmpneq_ps (a0, zero), _mm_div_ps (one, a0));
+        _mm_store_ps (out[0] + h, _mm_mul_ps (b0, a0Inverse));
+        _mm_store_ps (out[1] + h, _mm_mul_ps (b1, a0Inverse));
+        _mm_store_ps (out[2] + h, _mm_mul_ps (b2, a0Inverse));
+        _mm_store_ps (out[3] + h, _mm_mul_ps (a1, a0Inverse));
+        _mm_store_ps (out[4] + h, _mm_mul_ps (a2, a0Inverse));
+    }
+
+    std::array<NormalisedCoefficients, numMovingSets> result;
+
+    for (size_t set = 0; set < result.size(); ++set)
+        for (size_t c = 0; c < 5; ++c)
+            result[set][c] = out[c][set];
+
+    return result;
+}
+
+void writeCoefficients (juce::dsp::IIR::Coefficients<float>& set, const NormalisedCoefficients& c) noexcept
 {
     if (set.coefficients.size() != 5)
     {
-        set = raw;
+        set = std::array<float, 6> { c[0], c[1], c[2], 1.0f, c[3], c[4] };
         return;
     }
 
-    const auto a0Inverse = raw[3] != 0.0f ? 1.0f / raw[3] : 0.0f;
-    auto* c = set.getRawCoefficients();
-    c[0] = raw[0] * a0Inverse;
-    c[1] = raw[1] * a0Inverse;
-    c[2] = raw[2] * a0Inverse;
-    c[3] = raw[4] * a0Inverse;
-    c[4] = raw[5] * a0Inverse;
+    std::copy (c.begin(), c.end(), set.getRawCoefficients());
 }
 
 juce::dsp::IIR::Coefficients<float>::Ptr makeDriveInputHighPass (double sampleRate)

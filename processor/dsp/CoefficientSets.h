@@ -90,9 +90,21 @@ MovingSetDesigns designMovingSets (const CoefficientInputs& inputs) noexcept;
     framework's coefficient makers. */
 std::array<float, 6> makeMovingSetCoefficients (MovingSet, const CoefficientDesign&) noexcept;
 
-/** Writes six raw coefficients into a second-order set, normalised by a0 in
-    the framework's arithmetic (what assigning the array does), in place. */
-void assignCoefficients (juce::dsp::IIR::Coefficients<float>& set, const std::array<float, 6>& raw) noexcept;
+/** The five coefficients of a second-order set once normalised by a0:
+    b0, b1, b2, a1, a2. */
+using NormalisedCoefficients = std::array<float, 5>;
+
+/** The normalised coefficients of all seven moving sets at once, the sets
+    side by side in the lanes of two vectors: lane by lane exactly the
+    arithmetic of the framework's makers (makeMovingSetCoefficients) and of
+    the normalisation that assigning their result to a set does, so exactly
+    the same values, for a fraction of the cost of seven separate makes. */
+std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (const MovingSetDesigns&) noexcept;
+
+/** Writes normalised coefficients into a second-order set, in place (a set
+    of another order is replaced, which allocates; the moving sets are made
+    second-order in playback preparation). */
+void writeCoefficients (juce::dsp::IIR::Coefficients<float>& set, const NormalisedCoefficients&) noexcept;
 
 // The four sets that depend on the sample rate only.
 juce::dsp::IIR::Coefficients<float>::Ptr makeDriveInputHighPass (double sampleRate);

@@ -196,6 +196,7 @@ void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lo
     coefficientInputsLast = inputs;
 
     const auto designs = designMovingSets (inputs);
+    const auto normalised = makeMovingSetsNormalised (designs); // all seven at once; only the moved ones are written
     juce::dsp::IIR::Coefficients<float>* sets[numMovingSets] { lowBandPass.get(), hiBandPass.get(), resoHighPass.get(),
                                                                resoPeak.get(), gritBandPass.get(), gritHighPass.get(),
                                                                gritLowPass.get() };
@@ -213,7 +214,7 @@ void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lo
         if (coefficientCacheValid && coefficientDesignCache[i].sameAs (designs[i]))
             continue;
 
-        assignCoefficients (*sets[i], makeMovingSetCoefficients ((MovingSet) i, designs[i]));
+        writeCoefficients (*sets[i], normalised[i]);
         coefficientDesignCache[i] = designs[i];
 
         if (users[i]->coefficients.get() == sets[i])

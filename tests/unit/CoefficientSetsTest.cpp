@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -148,21 +149,47 @@ TEST (CoefficientSets, TopLowPassFrequency)
     EXPECT_EQ (rawOf (*at32k), rawOf (*expected));
 }
 
-TEST (CoefficientSets, InPlaceWriteEqualsTheFrameworksAssignment)
+TEST (CoefficientSets, AllMovingSetsAtOnceEqualTheFrameworksMakers)
 {
+    // Random designs over and beyond the ranges the controls reach, and the
+    // designs of random inputs: each set bit for bit what the framework makes
+    // and normalises, and written into a set as the framework's assignment would.
     std::mt19937 random (3);
-    std::uniform_real_distribution<float> value (-3.0f, 3.0f);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    const float rates[] { 22050.0f, 44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f, 8000.0f };
 
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 20000; ++i)
     {
-        std::array<float, 6> raw;
-        for (auto& v : raw)
-            v = value (random);
+        MovingSetDesigns designs;
 
-        juce::dsp::IIR::Coefficients<float> ours (1, 0, 0, 1, 0, 0), theirs;
-        assignCoefficients (ours, raw);
-        theirs = raw;
-        ASSERT_EQ (rawOf (ours), rawOf (theirs));
+        if (i % 2 == 0)
+        {
+            const auto fs = rates[(size_t) i % std::size (rates)];
+
+            for (auto& d : designs)
+                d = { fs, 1.0f + unit (random) * (0.5f * fs - 1.0f), 0.05f + 30.0f * unit (random) * unit (random),
+                      0.25f + 4.0f * unit (random) };
+        }
+        else
+        {
+            designs = designMovingSets ({ rates[(size_t) i % std::size (rates)], 10.0f * std::pow (2400.0f, unit (random)),
+                                          30.0f * unit (random) - 6.0f, 0.707f + 20.0f * unit (random), 6.0f * unit (random),
+                                          20.0f * std::pow (1000.0f, unit (random)), 0.23f + 2.1f * unit (random),
+                                          10.0f + 300.0f * unit (random), 0.5f + 1.5f * unit (random), 3.0f + 7.0f * unit (random) });
+        }
+
+        const auto all = makeMovingSetsNormalised (designs);
+
+        for (int set = 0; set < numMovingSets; ++set)
+        {
+            const juce::dsp::IIR::Coefficients<float> theirs (makeMovingSetCoefficients ((MovingSet) set, designs[(size_t) set]));
+            juce::dsp::IIR::Coefficients<float> ours (1, 0, 0, 1, 0, 0);
+            writeCoefficients (ours, all[(size_t) set]);
+
+            const auto expected = rawOf (theirs);
+            ASSERT_EQ (std::memcmp (expected.data(), all[(size_t) set].data(), sizeof (expected)), 0) << "set " << set << " case " << i;
+            ASSERT_EQ (std::memcmp (expected.data(), rawOf (ours).data(), sizeof (expected)), 0) << "set " << set << " case " << i;
+        }
     }
 }
 

@@ -77,6 +77,23 @@ TEST (ModifiedTracking, ThresholdsFollowWhatTheDisplayShows)
     }
 }
 
+TEST (ModifiedTracking, AnIdInAStringOfItsOwnFindsItsParameter)
+{
+    // The tree hands over the parameter's own id; a caller holding the same
+    // characters in a string of its own must reach the same parameter.
+    Tracked t;
+    auto& p = t.processor;
+    auto* parameter = p.valueTreeState.getParameter ("pik");
+    parameter->setValue (parameter->convertTo0to1 (80.0f)); // no notification
+
+    p.parameterChanged (juce::String ("noSuch") + "Parameter", 0.0f);
+    EXPECT_FALSE (p.slotDirty[0].load());
+
+    p.parameterChanged (juce::String ("p") + "ik", 80.0f);
+    EXPECT_TRUE (p.slotDirty[0].load());
+    EXPECT_EQ (p.slotDirtyMask[0].load(), 1 << bitOf ("pik"));
+}
+
 TEST (ModifiedTracking, BypassAndSlotsWithoutABaselineAreNeverModified)
 {
     {
