@@ -145,7 +145,7 @@ bool PikFOLDAudioProcessor::isDirtyTrackingSuppressed() const noexcept
 
 namespace
 {
-    bool quantisedValuesMatch (const juce::RangedAudioParameter* parameter, const juce::String& id,
+    bool quantisedValuesMatch (const juce::RangedAudioParameter* parameter, PikFOLDAudioProcessor::CompareQuantum quantum,
                                float value, float baselineValue) noexcept
     {
         if (parameter == nullptr)
@@ -155,37 +155,56 @@ namespace
             return false;
 
         const auto& range = parameter->getNormalisableRange();
-        const auto a = PikFOLDAudioProcessor::quantiseForCompare (id, (double) range.convertFrom0to1 (value));
-        const auto b = PikFOLDAudioProcessor::quantiseForCompare (id, (double) range.convertFrom0to1 (baselineValue));
+        const auto a = PikFOLDAudioProcessor::quantiseForCompare (quantum, (double) range.convertFrom0to1 (value));
+        const auto b = PikFOLDAudioProcessor::quantiseForCompare (quantum, (double) range.convertFrom0to1 (baselineValue));
         return ! std::isnan (a) && a == b;
     }
 }
 
 bool PikFOLDAudioProcessor::matchesBaseline (const juce::String& parameterID, float value, float baselineValue) const
 {
-    return quantisedValuesMatch (valueTreeState.getParameter (parameterID), parameterID, value, baselineValue);
+    return quantisedValuesMatch (valueTreeState.getParameter (parameterID), compareQuantumOf (parameterID), value, baselineValue);
 }
 
 bool PikFOLDAudioProcessor::matchesBaselineAt (size_t trackedIndex, float value, float baselineValue) const noexcept
 {
-    return quantisedValuesMatch (trackedParameters[trackedIndex], trackedParameterIds[trackedIndex], value, baselineValue);
+    // The quantum was looked up once, by id, when the processor was made.
+    return quantisedValuesMatch (trackedParameters[trackedIndex], trackedQuanta[trackedIndex], value, baselineValue);
+}
+
+PikFOLDAudioProcessor::CompareQuantum PikFOLDAudioProcessor::compareQuantumOf (const juce::String& id) noexcept
+{
+    using namespace pikfold::ParamId;
+
+    if (id == bassAmplitude || id == bassDrive || id == mainDriveSaturation)
+        return CompareQuantum::percentHundredths;
+
+    if (id == bassDriveAmount || id == pik || id == mainDriveAmount || id == headroom || id == globalMix)
+        return CompareQuantum::wholePercent;
+
+    if (id == bassFrequency || id == mainDriveFrequency || id == clipMode || id == trafoOn)
+        return CompareQuantum::whole;
+
+    return CompareQuantum::hundredths;
 }
 
 double PikFOLDAudioProcessor::quantiseForCompare (const juce::String& id, double x) noexcept
 {
-    using namespace pikfold::ParamId;
+    return quantiseForCompare (compareQuantumOf (id), x);
+}
 
+double PikFOLDAudioProcessor::quantiseForCompare (CompareQuantum quantum, double x) noexcept
+{
     if (std::isnan (x))
         return x;
 
-    if (id == bassAmplitude || id == bassDrive || id == mainDriveSaturation)
-        return std::nearbyint (x * 100.0 * 100.0) / 100.0;
-
-    if (id == bassDriveAmount || id == pik || id == mainDriveAmount || id == headroom || id == globalMix)
-        return (double) juce::roundToInt (x * 100.0);
-
-    if (id == bassFrequency || id == mainDriveFrequency || id == clipMode || id == trafoOn)
-        return (double) juce::roundToInt (x);
+    switch (quantum)
+    {
+        case CompareQuantum::percentHundredths: return std::nearbyint (x * 100.0 * 100.0) / 100.0;
+        case CompareQuantum::wholePercent:      return (double) juce::roundToInt (x * 100.0);
+        case CompareQuantum::whole:             return (double) juce::roundToInt (x);
+        case CompareQuantum::hundredths:        break;
+    }
 
     return std::nearbyint (x * 100.0) / 100.0;
 }

@@ -173,6 +173,11 @@ public:
     bool matchesBaseline (const juce::String& parameterID, float value, float baselineValue) const;
     static double quantiseForCompare (const juce::String& parameterID, double x) noexcept;
 
+    /** The resolutions of that comparison, in the parameter's real units. */
+    enum class CompareQuantum { percentHundredths, wholePercent, whole, hundredths }; // of the value times 100, or of the value
+    static CompareQuantum compareQuantumOf (const juce::String& parameterID) noexcept;
+    static double quantiseForCompare (CompareQuantum, double x) noexcept;
+
     static constexpr uint32_t dirtyTrackingPauseMs = 200;
 
     //==============================================================================
@@ -216,6 +221,7 @@ public:
     std::array<std::array<std::atomic<float>, pikfold::numTrackedParameters>, 2> slotBaselines {};
     std::array<juce::String, pikfold::numTrackedParameters> trackedParameterIds;
     std::array<juce::RangedAudioParameter*, pikfold::numTrackedParameters> trackedParameters {};
+    std::array<CompareQuantum, pikfold::numTrackedParameters> trackedQuanta {};
     std::atomic<uint32_t> suppressUntilMs { 0 };
     /** The clock of suppressUntilMs: juce::Time::getMillisecondCounter (tests put their own here). */
     std::atomic<juce::uint32 (*)() noexcept> millisecondClock { &juce::Time::getMillisecondCounter };
@@ -307,7 +313,10 @@ public:
     // The sound (audio thread and prepareToPlay).
 
     /** Remakes the moving coefficient sets whose design changed, once an input
-        moved past its threshold, and then reloads the filters' coefficients. */
+        moved past its threshold, and then reloads the filters' coefficients.
+        With ExactMath the sets are exactly the framework makers'; processBlock
+        runs it with FastMath (see makeMovingSetsNormalised). */
+    template <typename Math = pikfold::dsp::ExactMath>
     void updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
                                    float resoPeakDb, float hiFrequency, float hiQ, float tuningLimit,
                                    float tuningHpRatio, float tuningLpRatio) noexcept;

@@ -38,13 +38,12 @@ struct ExactMath
 
 /** The same functions, much cheaper, for the arguments the sound feeds them.
 
-    tanh is evaluated in double precision through one polynomial exponential
-    and rounded once, so it is nearly always the correctly rounded result.
-    exp10 (the gains) reduces its argument with a split constant and works in
-    single precision; pow (the curve powers) takes the mantissa's logarithm in
-    single precision, the rest of the reduction in double precision. Both stay
-    within two ulps of the library. Each has a vector form that does the same
-    operations lane by lane, so scalar and vector results are identical. */
+    tanh, exp10 (the gains) and pow (the curve powers) are evaluated in
+    double precision, through one polynomial exponential (and for pow a
+    series logarithm), and rounded once, so each is nearly always the
+    correctly rounded result, within an ulp of the library. Each has a
+    vector form that does the same operations lane by lane, so scalar and
+    vector results are identical. */
 struct FastMath
 {
     //==============================================================================
@@ -114,73 +113,12 @@ struct FastMath
     }
 
     //==============================================================================
-    // Single-precision results: exp10 and pow.
+    // pow: the base's logarithm in double precision.
 
-    /** e^u for |u| <= ln(2)/2 in single precision (Taylor to degree 7). */
-    static float expSmall (float u) noexcept
-    {
-        auto p = 1.0f / 5040.0f;
-        p = p * u + 1.0f / 720.0f;
-        p = p * u + 1.0f / 120.0f;
-        p = p * u + 1.0f / 24.0f;
-        p = p * u + 1.0f / 6.0f;
-        p = p * u + 0.5f;
-        p = p * u + 1.0f;
-        return p * u + 1.0f;
-    }
-
-    static __m128 expSmall (__m128 u) noexcept
-    {
-        auto p = _mm_set1_ps (1.0f / 5040.0f);
-        for (const float c : { 1.0f / 720.0f, 1.0f / 120.0f, 1.0f / 24.0f, 1.0f / 6.0f, 0.5f, 1.0f, 1.0f })
-            p = _mm_add_ps (_mm_mul_ps (p, u), _mm_set1_ps (c));
-        return p;
-    }
-
-    /** 2^t as a float, t limited to -125 .. 127. */
-    static float exp2Single (double t) noexcept
-    {
-        t = t > -125.0 ? (t < 127.0 ? t : 127.0) : -125.0; // NaN gives -125
-
-        constexpr double roundingShift = 6755399441055744.0;
-        const double shifted = t + roundingShift;
-        const auto f = (float) (t - (shifted - roundingShift));
-
-        int64_t kBits;
-        std::memcpy (&kBits, &shifted, sizeof (kBits));
-        const auto scaleBits = (uint32_t) ((int32_t) kBits + 127) << 23;
-        float scale;
-        std::memcpy (&scale, &scaleBits, sizeof (scale));
-
-        return expSmall (f * 0.693147182f) * scale;
-    }
-
-    /** exp2Single of four values, given as two pairs of doubles. */
-    static __m128 exp2Single (__m128d low, __m128d high) noexcept
-    {
-        const auto shift = _mm_set1_pd (6755399441055744.0);
-
-        const auto reduce = [shift] (__m128d t, __m128d& fraction) noexcept
-        {
-            t = _mm_min_pd (_mm_max_pd (t, _mm_set1_pd (-125.0)), _mm_set1_pd (127.0)); // NaN gives -125
-            const auto shifted = _mm_add_pd (t, shift);
-            fraction = _mm_sub_pd (t, _mm_sub_pd (shifted, shift));
-            return _mm_shuffle_epi32 (_mm_castpd_si128 (shifted), _MM_SHUFFLE (3, 3, 2, 0)); // k in the low words
-        };
-
-        __m128d f0, f1;
-        const auto k0 = reduce (low, f0);
-        const auto k1 = reduce (high, f1);
-
-        const auto u = _mm_mul_ps (_mm_movelh_ps (_mm_cvtpd_ps (f0), _mm_cvtpd_ps (f1)), _mm_set1_ps (0.693147182f));
-        const auto k = _mm_unpacklo_epi64 (k0, k1);
-        const auto scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23));
-        return _mm_mul_ps (expSmall (u), scale);
-    }
-
-    /** log2 of a positive normal float: the mantissa's logarithm in single
-        precision, combined with the exponent in double precision. */
-    static double log2Single (float x) noexcept
+    /** log2 of a positive normal float: the exponent, and the logarithm of the
+        mantissa m (1/sqrt(2) .. sqrt(2)) as 2 atanh(s), s = (m - 1) / (m + 1),
+        by its series to s^17 (|s| < 0.172: relative error below 1e-16). */
+    static double log2Double (float x) noexcept
     {
         uint32_t bits;
         std::memcpy (&bits, &x, sizeof (bits));
@@ -195,25 +133,17 @@ struct FastMath
             ++exponent;
         }
 
-        return (double) exponent + (double) lnMantissa (m) * 1.4426950408889634074;
-    }
-
-    /** ln(m) for m in 1/sqrt(2) .. sqrt(2): 2 atanh(s), s = (m - 1) / (m + 1). */
-    static float lnMantissa (float m) noexcept
-    {
-        const auto s = (m - 1.0f) / (m + 1.0f);
+        const auto s = ((double) m - 1.0) / ((double) m + 1.0);
         const auto s2 = s * s;
-        auto q = 1.0f / 11.0f;
-        q = q * s2 + 1.0f / 9.0f;
-        q = q * s2 + 1.0f / 7.0f;
-        q = q * s2 + 1.0f / 5.0f;
-        q = q * s2 + 1.0f / 3.0f;
-        q = q * s2 + 1.0f;
-        return 2.0f * s * q;
+        double q = 1.0 / 17.0;
+        for (const double c : { 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0, 1.0 })
+            q = q * s2 + c;
+
+        return (double) exponent + 2.0 * s * q * 1.4426950408889634074;
     }
 
-    /** log2Single of four floats, as two pairs of doubles. */
-    static void log2Single (__m128 x, __m128d& low, __m128d& high) noexcept
+    /** log2Double of four floats, as two pairs of doubles. */
+    static void log2Double (__m128 x, __m128d& low, __m128d& high) noexcept
     {
         const auto bits = _mm_castps_si128 (x);
         auto exponent = _mm_sub_epi32 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (127));
@@ -222,54 +152,41 @@ struct FastMath
         const auto high2 = _mm_cmpgt_ps (m, _mm_set1_ps (1.41421354f));
         m = _mm_or_ps (_mm_and_ps (high2, _mm_mul_ps (m, _mm_set1_ps (0.5f))), _mm_andnot_ps (high2, m));
         exponent = _mm_sub_epi32 (exponent, _mm_castps_si128 (high2)); // the mask is -1 where it moved
-
-        const auto one = _mm_set1_ps (1.0f);
-        const auto s = _mm_div_ps (_mm_sub_ps (m, one), _mm_add_ps (m, one));
-        const auto s2 = _mm_mul_ps (s, s);
-        auto q = _mm_set1_ps (1.0f / 11.0f);
-        for (const float c : { 1.0f / 9.0f, 1.0f / 7.0f, 1.0f / 5.0f, 1.0f / 3.0f, 1.0f })
-            q = _mm_add_ps (_mm_mul_ps (q, s2), _mm_set1_ps (c));
-        const auto lnM = _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (2.0f), s), q);
-
         const auto e = _mm_cvtepi32_ps (exponent); // exact: small integers
-        const auto log2e = _mm_set1_pd (1.4426950408889634074);
-        low = _mm_add_pd (_mm_cvtps_pd (e), _mm_mul_pd (_mm_cvtps_pd (lnM), log2e));
-        high = _mm_add_pd (_mm_cvtps_pd (_mm_movehl_ps (e, e)), _mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (lnM, lnM)), log2e));
+
+        const auto logOf = [] (__m128d md, __m128d ed) noexcept
+        {
+            const auto one = _mm_set1_pd (1.0);
+            const auto s = _mm_div_pd (_mm_sub_pd (md, one), _mm_add_pd (md, one));
+            const auto s2 = _mm_mul_pd (s, s);
+            auto q = _mm_set1_pd (1.0 / 17.0);
+            for (const double c : { 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0, 1.0 })
+                q = _mm_add_pd (_mm_mul_pd (q, s2), _mm_set1_pd (c));
+            return _mm_add_pd (ed, _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (_mm_set1_pd (2.0), s), q), _mm_set1_pd (1.4426950408889634074)));
+        };
+
+        low = logOf (_mm_cvtps_pd (m), _mm_cvtps_pd (e));
+        high = logOf (_mm_cvtps_pd (_mm_movehl_ps (m, m)), _mm_cvtps_pd (_mm_movehl_ps (e, e)));
     }
 
-    // 10^x for the gains (x = dB / 20), in single precision throughout:
-    // 10^x = 2^k 10^r with k = round(x log2(10)) and r = x - k log10(2), the
-    // product k log10(2) split in two parts (the first exact for any k here)
-    // so that r keeps its precision; 10^r = e^(r ln(10)) by expSmall.
+    // 10^x for the gains (x = dB / 20): 2^(x log2(10)) by the double-precision
+    // exponential, rounded once, like tanh.
 
-    static constexpr float log2Of10 = 3.32192802f;
-    static constexpr float log10Of2High = 0.301025391f;   // 12 significant bits: k times it is exact
-    static constexpr float log10Of2Low = 4.60503907e-06f;  // log10(2) - log10Of2High
-    static constexpr float ln10 = 2.30258512f;
+    static constexpr double log2Of10 = 3.32192809488736234787;
 
     static float exp10 (float x) noexcept
     {
         x = x > -37.0f ? (x < 38.0f ? x : 38.0f) : -37.0f; // NaN gives -37
-        const auto k = (int) std::lrint (x * log2Of10);
-        const auto kf = (float) k;
-        const auto r = (x - kf * log10Of2High) - kf * log10Of2Low;
-
-        const auto scaleBits = (uint32_t) (k + 127) << 23;
-        float scale;
-        std::memcpy (&scale, &scaleBits, sizeof (scale));
-        return expSmall (r * ln10) * scale;
+        return (float) exp2 ((double) x * log2Of10);
     }
 
     static __m128 exp10 (__m128 x) noexcept
     {
         x = _mm_min_ps (_mm_max_ps (x, _mm_set1_ps (-37.0f)), _mm_set1_ps (38.0f));
-        const auto k = _mm_cvtps_epi32 (_mm_mul_ps (x, _mm_set1_ps (log2Of10))); // nearest, ties to even
-        const auto kf = _mm_cvtepi32_ps (k);
-        const auto r = _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (kf, _mm_set1_ps (log10Of2High))),
-                                   _mm_mul_ps (kf, _mm_set1_ps (log10Of2Low)));
-
-        const auto scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (k, _mm_set1_epi32 (127)), 23));
-        return _mm_mul_ps (expSmall (_mm_mul_ps (r, _mm_set1_ps (ln10))), scale);
+        const auto c = _mm_set1_pd (log2Of10);
+        __m128d t[2] { _mm_mul_pd (_mm_cvtps_pd (x), c), _mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (x, x)), c) };
+        exp2<2> (t);
+        return _mm_movelh_ps (_mm_cvtpd_ps (t[0]), _mm_cvtpd_ps (t[1]));
     }
 
     static float pow (float x, float y) noexcept
@@ -283,16 +200,19 @@ struct FastMath
         if (! std::isnormal (x) || ! std::isfinite (y) || ! std::isfinite (x))
             return std::pow (x, y);
 
-        return exp2Single ((double) y * log2Single (x));
+        return (float) exp2 ((double) y * log2Double (x));
     }
 
     /** pow of four positive normal floats. */
     static __m128 pow (__m128 x, float y) noexcept
     {
-        __m128d low, high;
-        log2Single (x, low, high);
+        __m128d t[2];
+        log2Double (x, t[0], t[1]);
         const auto exponent = _mm_set1_pd ((double) y);
-        return exp2Single (_mm_mul_pd (exponent, low), _mm_mul_pd (exponent, high));
+        t[0] = _mm_mul_pd (exponent, t[0]);
+        t[1] = _mm_mul_pd (exponent, t[1]);
+        exp2<2> (t);
+        return _mm_movelh_ps (_mm_cvtpd_ps (t[0]), _mm_cvtpd_ps (t[1]));
     }
 
     //==============================================================================

@@ -1,5 +1,6 @@
 #include "SoundTestSupport.h"
 
+#include "processor/dsp/CoefficientSets.h"
 #include "processor/dsp/MappingCurves.h"
 #include "processor/dsp/OutputStage.h"
 #include "processor/dsp/SampleChain.h"
@@ -52,6 +53,33 @@ namespace
         v.gritLevel = gritFrequencyWeight (s.lowFrequency, 180.0f, 240.0f) * Math::pow (s.grit, 1.1f) * s.tuningMix * 1.1f;
         v.bias = s.bias;
         return v;
+    }
+
+    /** The seven moving coefficient sets for those settings at 48 kHz, made with the chosen math. */
+    template <typename Math>
+    std::array<NormalisedCoefficients, numMovingSets> coefficientsFor (const Settings& s, float hiFrequency)
+    {
+        const CoefficientInputs inputs { 48000.0f, s.lowFrequency, lowDriveGainDb<Math> (s.lowDrive), lowResoToQ<Math> (s.reso),
+                                         std::clamp (s.reso, 0.0f, 100.0f) / 100.0f * 6.0f, hiFrequency, hiWidthToQ (50.0f),
+                                         180.0f, 1.25f, 6.5f };
+        return makeMovingSetsNormalised<Math> (designMovingSets<Math> (inputs));
+    }
+
+    /** Puts the moving sets' coefficients into the filters that use them (and nowhere else). */
+    void loadMovingSets (FilterBank& f, const std::array<NormalisedCoefficients, numMovingSets>& sets)
+    {
+        StereoBiquad* const users[numMovingSets] { &f.lowDrive[2], &f.hiDrive[2], &f.reso[0], &f.reso[1],
+                                                   &f.grit[0], &f.grit[2], &f.grit[3] };
+
+        for (size_t i = 0; i < sets.size(); ++i)
+        {
+            auto& core = users[i]->core;
+            core.b0 = Pair::both (sets[i][0]);
+            core.b1 = Pair::both (sets[i][1]);
+            core.b2 = Pair::both (sets[i][2]);
+            core.a1 = Pair::both (sets[i][3]);
+            core.a2 = Pair::both (sets[i][4]);
+        }
     }
 }
 
@@ -473,8 +501,8 @@ TEST (BlockProcessing, StageByStageRunsEqualTheChainSampleBySample)
 TEST (BlockProcessing, FastMathMovesNoOutputSampleByMoreThanAMillionth)
 {
     // Every sample of the chain and of the drift stage, from the same filter
-    // states, with the library functions and with the fast ones (the gains
-    // and curves included). Compared step by step: run on their own, the
+    // states, with the library functions and with the fast ones (the gains,
+    // curves and moving filter coefficients included). Compared step by step: run on their own, the
     // float filters would turn any last-bit difference into a slowly
     // wandering round-off difference of their own (around 1e-4 at low
     // frequencies), whatever the functions.
@@ -502,8 +530,13 @@ TEST (BlockProcessing, FastMathMovesNoOutputSampleByMoreThanAMillionth)
             auto exact = valuesFor<ExactMath> (s), fast = valuesFor<FastMath> (s);
             exact.resoPostDrive = fast.resoPostDrive = resoPostDrive;
 
+            // The moving filters' coefficients, remade from the gliding controls both ways.
+            const auto hiFrequency = swing (2000.0f, 300.0f, 0.6f, 0.2f);
+            loadMovingSets (bank, coefficientsFor<ExactMath> (s, hiFrequency));
+
             const auto x = Pair::of (audio.getSample (0, i), audio.getSample (1, i));
             auto candidate = bank;
+            loadMovingSets (candidate, coefficientsFor<FastMath> (s, hiFrequency));
             const auto reference = processChainSample<ExactMath> (x, bank, exact);
             const auto approximate = processChainSample<FastMath> (x, candidate, fast);
 

@@ -192,8 +192,8 @@ TEST (FastMath, StaysWithinAnUlpOrTwoOfTheLibrary)
     }
 
     EXPECT_LE (worstTanh, 2.0f);
-    EXPECT_LE (worstExp10, 3.0f);
-    EXPECT_LE (worstPow, 3.0f);
+    EXPECT_LE (worstExp10, 1.0f);
+    EXPECT_LE (worstPow, 1.0f);
 
     EXPECT_EQ (FastMath::tanh (0.0f), 0.0f);
     EXPECT_EQ (FastMath::tanh (20.0f), 1.0f);
