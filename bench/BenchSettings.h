@@ -86,7 +86,26 @@ public:
     wall time on a shared machine), repeated, fastest repetition kept. */
 inline benchmark::internal::Benchmark* configure (benchmark::internal::Benchmark* b)
 {
-    return b->Unit (benchmark::kNanosecond)->MinTime (0.5)->Repetitions (3);
+    return b->Unit (benchmark::kNanosecond)->MinTime (0.2)->Repetitions (9);
+}
+
+/** The command line for benchmark::Initialize: the repetitions of all cases
+    interleaved in random order (so that a slow spell of a shared machine
+    falls on every case alike, not on one), unless the caller chose. */
+inline std::vector<char*> withInterleaving (int argc, char** argv)
+{
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args (argv, argv + argc);
+    bool chosen = false;
+
+    for (int i = 1; i < argc; ++i)
+        chosen = chosen || std::string (argv[i]).rfind ("--benchmark_enable_random_interleaving", 0) == 0;
+
+    if (! chosen)
+        args.insert (args.begin() + 1, interleave);
+
+    args.push_back (nullptr);
+    return args;
 }
 
 } // namespace pikfoldbench
