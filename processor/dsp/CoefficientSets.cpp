@@ -110,7 +110,7 @@ std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (cons
     enum Kind { bandPass, highPass, lowPass, peak };
     static_assert (kLowBandPass == 0 && kHiBandPass == 1 && kResoHighPass == 2 && kResoPeak == 3
                    && kGritBandPass == 4 && kGritHighPass == 5 && kGritLowPass == 6 && numMovingSets == 7);
-    constexpr Kind kinds[lanes] { bandPass, bandPass, highPass, peak, bandPass, highPass, lowPass, lowPass };
+    constexpr Kind kinds[lanes] { bandPass, bandPass, highPass, peak, bandPass, highPass, lowPass, lowPass }; // the peak in the first four
 
     alignas (16) float q[lanes], gain[lanes], tangent[lanes], sine[lanes], cosine[lanes];
     alignas (16) int32_t isBandPass[lanes], isHighPass[lanes], isPeak[lanes];
@@ -176,32 +176,40 @@ std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (cons
         auto b0 = select (bp, _mm_mul_ps (_mm_mul_ps (c1, n), invQ), c1);
         auto b1 = select (bp, zero, select (hp, _mm_mul_ps (c1, _mm_set1_ps (-2.0f)), c1Two));
         auto b2 = select (bp, _mm_mul_ps (_mm_mul_ps (negate (c1), n), invQ), c1);
-        auto a0 = one;
         auto a1 = _mm_mul_ps (c1Two, select (hp, _mm_sub_ps (nSquared, one), _mm_sub_ps (one, nSquared)));
         auto a2 = _mm_mul_ps (c1, _mm_add_ps (_mm_sub_ps (one, invQn), nSquared));
 
-        // The peak filter.
-        const auto root = _mm_sqrt_ps (_mm_load_ps (gain + h));
-        const auto A = select (_mm_cmplt_ps (zero, root), root, zero); // jmax (0, root)
-        const auto alpha = _mm_div_ps (_mm_load_ps (sine + h), _mm_mul_ps (quality, two));
-        const auto c2 = _mm_mul_ps (_mm_set1_ps (-2.0f), _mm_load_ps (cosine + h));
-        const auto alphaTimesA = _mm_mul_ps (alpha, A);
-        const auto alphaOverA = _mm_div_ps (alpha, A);
+        // The peak filter, in the first four lanes (elsewhere a0 is 1).
+        if (h == 0)
+        {
+            const auto root = _mm_sqrt_ps (_mm_load_ps (gain + h));
+            const auto A = select (_mm_cmplt_ps (zero, root), root, zero); // jmax (0, root)
+            const auto alpha = _mm_div_ps (_mm_load_ps (sine + h), _mm_mul_ps (quality, two));
+            const auto c2 = _mm_mul_ps (_mm_set1_ps (-2.0f), _mm_load_ps (cosine + h));
+            const auto alphaTimesA = _mm_mul_ps (alpha, A);
+            const auto alphaOverA = _mm_div_ps (alpha, A);
 
-        b0 = select (pk, _mm_add_ps (one, alphaTimesA), b0);
-        b1 = select (pk, c2, b1);
-        b2 = select (pk, _mm_sub_ps (one, alphaTimesA), b2);
-        a0 = select (pk, _mm_add_ps (one, alphaOverA), a0);
-        a1 = select (pk, c2, a1);
-        a2 = select (pk, _mm_sub_ps (one, alphaOverA), a2);
+            b0 = select (pk, _mm_add_ps (one, alphaTimesA), b0);
+            b1 = select (pk, c2, b1);
+            b2 = select (pk, _mm_sub_ps (one, alphaTimesA), b2);
+            const auto a0 = select (pk, _mm_add_ps (one, alphaOverA), one);
+            a1 = select (pk, c2, a1);
+            a2 = select (pk, _mm_sub_ps (one, alphaOverA), a2);
 
-        // Normalised by a0 (0 where a0 is 0).
-        const auto a0Inverse = _mm_and_ps (_mm_cmpneq_ps (a0, zero), _mm_div_ps (one, a0));
-        _mm_store_ps (out[0] + h, _mm_mul_ps (b0, a0Inverse));
-        _mm_store_ps (out[1] + h, _mm_mul_ps (b1, a0Inverse));
-        _mm_store_ps (out[2] + h, _mm_mul_ps (b2, a0Inverse));
-        _mm_store_ps (out[3] + h, _mm_mul_ps (a1, a0Inverse));
-        _mm_store_ps (out[4] + h, _mm_mul_ps (a2, a0Inverse));
+            // Normalised by a0 (0 where a0 is 0).
+            const auto a0Inverse = _mm_and_ps (_mm_cmpneq_ps (a0, zero), _mm_div_ps (one, a0));
+            b0 = _mm_mul_ps (b0, a0Inverse);
+            b1 = _mm_mul_ps (b1, a0Inverse);
+            b2 = _mm_mul_ps (b2, a0Inverse);
+            a1 = _mm_mul_ps (a1, a0Inverse);
+            a2 = _mm_mul_ps (a2, a0Inverse);
+        }
+
+        _mm_store_ps (out[0] + h, b0);
+        _mm_store_ps (out[1] + h, b1);
+        _mm_store_ps (out[2] + h, b2);
+        _mm_store_ps (out[3] + h, a1);
+        _mm_store_ps (out[4] + h, a2);
     }
 
     std::array<NormalisedCoefficients, numMovingSets> result;

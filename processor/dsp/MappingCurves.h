@@ -108,8 +108,9 @@ inline float gritFrequencyWeight (float f, float l, float u) noexcept
 }
 
 /** gritFrequencyWeight of m pairs (f[j], l[j]), four at a time: the same
-    operations lane by lane (the fade's division is made in every lane and
-    kept only where it applies), so the same results. */
+    operations lane by lane (the fade's division, where any lane of the four
+    may fade, is made in every lane and kept only where it applies), so the
+    same results. */
 inline void gritFrequencyWeights (const float* f, const float* l, float u, float* out, int m) noexcept
 {
     const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
@@ -134,8 +135,17 @@ inline void gritFrequencyWeights (const float* f, const float* l, float u, float
         const auto oneAndAHalf = _mm_mul_ps (_mm_set1_ps (1.5f), e);
         const auto top = select (_mm_cmpgt_ps (ePlusOne, oneAndAHalf), ePlusOne,
                                  select (_mm_cmplt_ps (oneAndAHalf, upper), oneAndAHalf, upper));
+        const auto full = _mm_cmpge_ps (e, d), none = _mm_cmpge_ps (d, top);
+
+        // The fade's division only where a lane may need it (a NaN lane does).
+        if (_mm_movemask_ps (_mm_or_ps (full, none)) == 0xF)
+        {
+            _mm_storeu_ps (out + j, _mm_and_ps (full, one));
+            continue;
+        }
+
         const auto fade = _mm_sub_ps (one, _mm_div_ps (_mm_sub_ps (d, e), _mm_sub_ps (top, e)));
-        const auto weight = select (_mm_cmpge_ps (e, d), one, select (_mm_cmpge_ps (d, top), _mm_setzero_ps(), fade));
+        const auto weight = select (full, one, select (none, _mm_setzero_ps(), fade));
         _mm_storeu_ps (out + j, weight);
     }
 
