@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -87,6 +89,22 @@ public:
 inline benchmark::internal::Benchmark* configure (benchmark::internal::Benchmark* b)
 {
     return b->Unit (benchmark::kNanosecond)->MinTime (0.2)->Repetitions (9);
+}
+
+/** Keeps the process (and the processes it starts) on the CPU it runs on, so
+    that the scheduler does not move it between CPUs in the middle of a case,
+    cold caches and all. */
+inline void stayOnThisCpu()
+{
+    const auto cpu = sched_getcpu();
+
+    if (cpu < 0)
+        return;
+
+    cpu_set_t set;
+    CPU_ZERO (&set);
+    CPU_SET (cpu, &set);
+    sched_setaffinity (0, sizeof (set), &set);
 }
 
 /** The command line for benchmark::Initialize: the repetitions of all cases
