@@ -313,7 +313,10 @@ public:
     // The sound (audio thread and prepareToPlay).
 
     /** Remakes the moving coefficient sets whose design changed, once an input
-        moved past its threshold, and then reloads the filters' coefficients. */
+        moved past its threshold, and then reloads the filters' coefficients.
+        With ExactMath the sets are exactly the framework makers'; processBlock
+        runs it with FastMath (see makeMovingSetsNormalised). */
+    template <typename Math = pikfold::dsp::ExactMath>
     void updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
                                    float resoPeakDb, float hiFrequency, float hiQ, float tuningLimit,
                                    float tuningHpRatio, float tuningLpRatio) noexcept;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <initializer_list>
+
 #include <emmintrin.h>
 
 namespace pikfold::dsp
@@ -64,6 +66,7 @@ float driveTopLowPassHz (float fs) noexcept
     return std::min (0.49f * fs, 20000.0f);
 }
 
+template <typename Math>
 MovingSetDesigns designMovingSets (const CoefficientInputs& in) noexcept
 {
     const auto fs = in[kInputSampleRate];
@@ -74,12 +77,15 @@ MovingSetDesigns designMovingSets (const CoefficientInputs& in) noexcept
     d[kLowBandPass]   = { fs, lowHz, driveToBandQ (in[kInputLowDriveDb]), 0.0f };
     d[kHiBandPass]    = { fs, hiBandHz (in[kInputHiFrequency], fs), clampBelowThenAbove (in[kInputHiQ], 0.23f, 2.3f), 0.0f };
     d[kResoHighPass]  = { fs, lowHz, clampBelowThenAbove (in[kInputResoQ], 0.707f, 20.0f), 0.0f };
-    d[kResoPeak]      = { fs, lowHz, 1.0f, decibelsToGain (clampBelowThenAbove (in[kInputResoPeakDb], 0.0f, 6.0f)) };
+    d[kResoPeak]      = { fs, lowHz, 1.0f, decibelsToGain<Math> (clampBelowThenAbove (in[kInputResoPeakDb], 0.0f, 6.0f)) };
     d[kGritBandPass]  = { fs, gritHz, 1.2f, 0.0f };
     d[kGritHighPass]  = { fs, gritHighPassHz (in[kInputTuningHpRatio], gritHz, fs), 0.707f, 0.0f };
     d[kGritLowPass]   = { fs, gritLowPassHz (in[kInputTuningLpRatio], gritHz, fs), 0.707f, 0.0f };
     return d;
 }
+
+template MovingSetDesigns designMovingSets<ExactMath> (const CoefficientInputs&) noexcept;
+template MovingSetDesigns designMovingSets<FastMath> (const CoefficientInputs&) noexcept;
 
 std::array<float, 6> makeMovingSetCoefficients (MovingSet set, const CoefficientDesign& d) noexcept
 {
@@ -101,52 +107,142 @@ std::array<float, 6> makeMovingSetCoefficients (MovingSet set, const Coefficient
     return Make::makeLowPass (sampleRate, d.frequency, d.q);
 }
 
-std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (const MovingSetDesigns& designs) noexcept
+namespace
 {
-    // Lanes 0 to 6 hold the sets in their order; lane 7 is spare.
+    // The moving sets side by side: lanes 0 to 6 hold the sets in their
+    // order, lane 7 is spare and repeats the last one.
     constexpr int lanes = 8;
-    constexpr float pi = juce::MathConstants<float>::pi;
-
-    enum Kind { bandPass, highPass, lowPass, peak };
     static_assert (kLowBandPass == 0 && kHiBandPass == 1 && kResoHighPass == 2 && kResoPeak == 3
                    && kGritBandPass == 4 && kGritHighPass == 5 && kGritLowPass == 6 && numMovingSets == 7);
-    constexpr Kind kinds[lanes] { bandPass, bandPass, highPass, peak, bandPass, highPass, lowPass, lowPass }; // the peak in the first four
 
-    alignas (16) float q[lanes], gain[lanes], tangent[lanes], sine[lanes], cosine[lanes];
-    alignas (16) int32_t isBandPass[lanes], isHighPass[lanes], isPeak[lanes];
+    enum Kind { bandPass, highPass, lowPass, peak };
+    constexpr Kind kinds[lanes] { bandPass, bandPass, highPass, peak, bandPass, highPass, lowPass, lowPass };
+    constexpr int peakLane = 3; // in the first four
 
-    // The angles and their functions, one lane at a time, as the makers take them.
-    for (int i = 0; i < numMovingSets; ++i)
+    alignas (16) constexpr int32_t isBandPassLane[lanes] { -1, -1, 0, 0, -1, 0, 0, 0 };
+    alignas (16) constexpr int32_t isHighPassLane[lanes] { 0, 0, -1, 0, 0, -1, 0, 0 };
+    alignas (16) constexpr int32_t isPeakLane[lanes]     { 0, 0, 0, -1, 0, 0, 0, 0 };
+
+    /** What the makers take from the angle of each lane: n, the tangent of the
+        angle for a high-pass and its inverse for a band-pass or low-pass, and
+        for the peak filter the sine and cosine of its angle. */
+    struct AngleFunctions
     {
-        const auto& d = designs[(size_t) i];
-        q[i] = d.q;
-        gain[i] = d.gain;
-        isBandPass[i] = kinds[i] == bandPass ? -1 : 0;
-        isHighPass[i] = kinds[i] == highPass ? -1 : 0;
-        isPeak[i] = kinds[i] == peak ? -1 : 0;
+        alignas (16) float n[lanes];
+        alignas (16) float sine[lanes];
+        alignas (16) float cosine[lanes];
+    };
 
-        if (kinds[i] == peak)
+    /** As the framework's makers take them, from the library in single precision. */
+    void angleFunctions (const float* angles, AngleFunctions& a, ExactMath) noexcept
+    {
+        for (int i = 0; i < lanes; ++i)
         {
-            const auto omega = (2 * pi * juce::jmax (d.frequency, 2.0f)) / d.sampleRate;
-            sine[i] = std::sin (omega);
-            cosine[i] = std::cos (omega);
-            tangent[i] = 1.0f;
-        }
-        else
-        {
-            tangent[i] = std::tan (pi * d.frequency / d.sampleRate);
-            sine[i] = cosine[i] = 0.0f;
+            if (kinds[i] == peak)
+            {
+                a.sine[i] = std::sin (angles[i]);
+                a.cosine[i] = std::cos (angles[i]);
+                a.n[i] = 1.0f;
+            }
+            else
+            {
+                const auto t = std::tan (angles[i]);
+                a.n[i] = kinds[i] == highPass ? t : 1 / t;
+                a.sine[i] = a.cosine[i] = 0.0f;
+            }
         }
     }
 
-    // The spare lane repeats the last set's results.
-    q[7] = q[6];
-    gain[7] = gain[6];
-    tangent[7] = tangent[6];
-    sine[7] = cosine[7] = 0.0f;
-    isBandPass[7] = isBandPass[6];
-    isHighPass[7] = isHighPass[6];
-    isPeak[7] = isPeak[6];
+    /** The same functions in double precision, two lanes at a time, each
+        rounded once to single precision (and the tangent then inverted in
+        single precision, as the makers do). For 0 <= x <= pi/4,
+        tan x = x (Q + z P) / Q with z = x^2 and the rational approximation of
+        Cephes (relative error about 1e-16); above pi/4, tan x = 1 / tan (pi/2 - x).
+        The peak's sine and cosine come from the tangent t of half its angle:
+        2t / (1 + t^2) and (1 - t^2) / (1 + t^2). So each function is the
+        correctly rounded value but in the rarest cases, within a unit in the
+        last place of the library's. Angles lie between 0 and pi/2 (half of it
+        for the peak), as the designs' frequencies lie between 0 and fs/2. */
+    void angleFunctions (const float* angles, AngleFunctions& a, FastMath) noexcept
+    {
+        const auto quarterPi = _mm_set1_pd (0.78539816339744830962), halfPi = _mm_set1_pd (1.57079632679489661923);
+
+        const auto horner = [] (__m128d z, std::initializer_list<double> c) noexcept
+        {
+            auto p = _mm_set1_pd (*c.begin());
+            for (auto k = c.begin() + 1; k != c.end(); ++k)
+                p = _mm_add_pd (_mm_mul_pd (p, z), _mm_set1_pd (*k));
+            return p;
+        };
+
+        const auto select = [] (__m128d mask, __m128d x, __m128d y) noexcept
+        {
+            return _mm_or_pd (_mm_and_pd (mask, x), _mm_andnot_pd (mask, y));
+        };
+
+        for (int i = 0; i < lanes; i += 2)
+        {
+            auto x0 = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (angles + i))));
+
+            if (i == (peakLane & ~1)) // the peak's half angle
+                x0 = _mm_mul_pd (x0, select (_mm_castsi128_pd (_mm_set_epi64x (peakLane & 1 ? -1 : 0, peakLane & 1 ? 0 : -1)),
+                                             _mm_set1_pd (0.5), _mm_set1_pd (1.0)));
+
+            const auto flip = _mm_cmpgt_pd (x0, quarterPi);
+            const auto x = select (flip, _mm_sub_pd (halfPi, x0), x0);
+            const auto z = _mm_mul_pd (x, x);
+            const auto p = horner (z, { -1.30936939181383777646e4, 1.15351664838587416140e6, -1.79565251976484877988e7 });
+            const auto q = horner (z, { 1.0, 1.36812963470692954678e4, -1.32089234440210967447e6,
+                                        2.50083801823357915839e7, -5.38695755929454629881e7 });
+            const auto numerator = _mm_mul_pd (x, _mm_add_pd (q, _mm_mul_pd (z, p)));
+
+            // The lanes' tangent as a ratio tn / td.
+            const auto tn = select (flip, q, numerator);
+            const auto td = select (flip, numerator, q);
+
+            // The tangent rounded to single precision, and inverted there as the makers do.
+            const auto t = _mm_cvtpd_ps (_mm_div_pd (tn, td));
+            const auto highPassLanes = _mm_castsi128_ps (_mm_set_epi32 (0, 0, kinds[i + 1] == highPass ? -1 : 0, kinds[i] == highPass ? -1 : 0));
+            const auto n = _mm_or_ps (_mm_and_ps (highPassLanes, t), _mm_andnot_ps (highPassLanes, _mm_div_ps (_mm_set1_ps (1.0f), t)));
+            _mm_storel_pi (reinterpret_cast<__m64*> (a.n + i), n);
+
+            if (i == (peakLane & ~1))
+            {
+                const auto tn2 = _mm_mul_pd (tn, tn), td2 = _mm_mul_pd (td, td);
+                const auto inverse = _mm_div_pd (_mm_set1_pd (1.0), _mm_add_pd (td2, tn2));
+                const auto sine = _mm_mul_pd (_mm_mul_pd (_mm_set1_pd (2.0), _mm_mul_pd (tn, td)), inverse);
+                const auto cosine = _mm_mul_pd (_mm_sub_pd (td2, tn2), inverse);
+                _mm_storel_pi (reinterpret_cast<__m64*> (a.sine + i), _mm_cvtpd_ps (sine));
+                _mm_storel_pi (reinterpret_cast<__m64*> (a.cosine + i), _mm_cvtpd_ps (cosine));
+            }
+            else
+            {
+                a.sine[i] = a.sine[i + 1] = a.cosine[i] = a.cosine[i + 1] = 0.0f;
+            }
+        }
+
+        a.n[peakLane] = 1.0f;
+    }
+}
+
+template <typename Math>
+std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (const MovingSetDesigns& designs) noexcept
+{
+    constexpr float pi = juce::MathConstants<float>::pi;
+    alignas (16) float q[lanes], gain[lanes], angles[lanes];
+
+    // The angles, as the makers take them.
+    for (int i = 0; i < lanes; ++i)
+    {
+        const auto& d = designs[(size_t) std::min (i, numMovingSets - 1)];
+        q[i] = d.q;
+        gain[i] = d.gain;
+        angles[i] = kinds[i] == peak ? (2 * pi * juce::jmax (d.frequency, 2.0f)) / d.sampleRate
+                                     : pi * d.frequency / d.sampleRate;
+    }
+
+    AngleFunctions functions;
+    angleFunctions (angles, functions, Math{});
 
     const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
     {
@@ -162,11 +258,8 @@ std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (cons
 
     for (int h = 0; h < lanes; h += 4)
     {
-        const auto bp = mask (isBandPass + h), hp = mask (isHighPass + h), pk = mask (isPeak + h);
-        const auto t = _mm_load_ps (tangent + h), quality = _mm_load_ps (q + h);
-
-        // Band-pass and low-pass take the cotangent, high-pass the tangent.
-        const auto n = select (hp, t, _mm_div_ps (one, t));
+        const auto bp = mask (isBandPassLane + h), hp = mask (isHighPassLane + h), pk = mask (isPeakLane + h);
+        const auto n = _mm_load_ps (functions.n + h), quality = _mm_load_ps (q + h);
         const auto nSquared = _mm_mul_ps (n, n);
         const auto invQ = _mm_div_ps (one, quality);
         const auto invQn = _mm_mul_ps (invQ, n);
@@ -184,8 +277,8 @@ std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (cons
         {
             const auto root = _mm_sqrt_ps (_mm_load_ps (gain + h));
             const auto A = select (_mm_cmplt_ps (zero, root), root, zero); // jmax (0, root)
-            const auto alpha = _mm_div_ps (_mm_load_ps (sine + h), _mm_mul_ps (quality, two));
-            const auto c2 = _mm_mul_ps (_mm_set1_ps (-2.0f), _mm_load_ps (cosine + h));
+            const auto alpha = _mm_div_ps (_mm_load_ps (functions.sine + h), _mm_mul_ps (quality, two));
+            const auto c2 = _mm_mul_ps (_mm_set1_ps (-2.0f), _mm_load_ps (functions.cosine + h));
             const auto alphaTimesA = _mm_mul_ps (alpha, A);
             const auto alphaOverA = _mm_div_ps (alpha, A);
 
@@ -220,6 +313,9 @@ std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (cons
 
     return result;
 }
+
+template std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised<ExactMath> (const MovingSetDesigns&) noexcept;
+template std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised<FastMath> (const MovingSetDesigns&) noexcept;
 
 void writeCoefficients (juce::dsp::IIR::Coefficients<float>& set, const NormalisedCoefficients& c) noexcept
 {

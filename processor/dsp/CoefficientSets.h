@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FastMath.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -83,7 +85,9 @@ float gritHighPassHz (float tuningHpRatio, float gritHz, float fs) noexcept;
 float gritLowPassHz (float tuningLpRatio, float gritHz, float fs) noexcept;
 float driveTopLowPassHz (float fs) noexcept;
 
-/** The designs of the seven moving sets for one set of inputs. */
+/** The designs of the seven moving sets for one set of inputs (the peak's
+    gain factor from the decibel conversion of the chosen math). */
+template <typename Math = ExactMath>
 MovingSetDesigns designMovingSets (const CoefficientInputs& inputs) noexcept;
 
 /** The six raw (not yet normalised) coefficients of a moving set, from the
@@ -97,8 +101,12 @@ using NormalisedCoefficients = std::array<float, 5>;
 /** The normalised coefficients of all seven moving sets at once, the sets
     side by side in the lanes of two vectors: lane by lane exactly the
     arithmetic of the framework's makers (makeMovingSetCoefficients) and of
-    the normalisation that assigning their result to a set does, so exactly
-    the same values, for a fraction of the cost of seven separate makes. */
+    the normalisation that assigning their result to a set does. With
+    ExactMath the tangents, sines and cosines come from the library, so the
+    values are exactly the framework's; with FastMath from a rational
+    approximation in double precision, within a unit in the last place of
+    the exact functions, as the library's are. */
+template <typename Math = ExactMath>
 std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (const MovingSetDesigns&) noexcept;
 
 /** Writes normalised coefficients into a second-order set, in place (a set

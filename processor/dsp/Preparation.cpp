@@ -183,6 +183,7 @@ void PikFOLDAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     filterBank.loadCoefficients();
 }
 
+template <typename Math>
 void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
                                                       float resoPeakDb, float hiFrequency, float hiQ, float limit,
                                                       float hpRatio, float lpRatio) noexcept
@@ -195,8 +196,8 @@ void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lo
 
     coefficientInputsLast = inputs;
 
-    const auto designs = designMovingSets (inputs);
-    const auto normalised = makeMovingSetsNormalised (designs); // all seven at once; only the moved ones are written
+    const auto designs = designMovingSets<Math> (inputs);
+    const auto normalised = makeMovingSetsNormalised<Math> (designs); // all seven at once; only the moved ones are written
     juce::dsp::IIR::Coefficients<float>* sets[numMovingSets] { lowBandPass.get(), hiBandPass.get(), resoHighPass.get(),
                                                                resoPeak.get(), gritBandPass.get(), gritHighPass.get(),
                                                                gritLowPass.get() };
@@ -225,3 +226,8 @@ void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lo
 
     coefficientCacheValid = true;
 }
+
+template void PikFOLDAudioProcessor::updateFilterCoefficients<ExactMath> (float, float, float, float, float, float, float,
+                                                                          float, float, float) noexcept;
+template void PikFOLDAudioProcessor::updateFilterCoefficients<FastMath> (float, float, float, float, float, float, float,
+                                                                         float, float, float) noexcept;

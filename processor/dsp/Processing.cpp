@@ -237,8 +237,8 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
 
     // Refreshes the filters' coefficients too when a set was remade.
     if (! coefficientsMove)
-        updateFilterCoefficients (fs, lowFrequency.value, lowDrive.value, resoQ.value, resoPeakDb.value,
-                                  hiFrequency.value, hiQ.value, tLimit.value, tHp.value, tLp.value);
+        updateFilterCoefficients<Math> (fs, lowFrequency.value, lowDrive.value, resoQ.value, resoPeakDb.value,
+                                        hiFrequency.value, hiQ.value, tLimit.value, tHp.value, tLp.value);
 
     Glide* const glides[] { &preGain, &postGain, &resoTrim, &resoQ, &resoPeakDb, &lowDrive, &lowTrim, &lowMix,
                             &grit, &tDrive, &tMix, &tLimit, &tHp, &tLp, &tBias, &hiFrequency, &hiQ,
@@ -419,9 +419,9 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
                 const auto m = std::min (coefficientRunFrames, length - part);
 
                 if (coefficientsMove)
-                    updateFilterCoefficients (fs, lowFrequency.at (part), lowDrive.at (part), resoQ.at (part),
-                                              resoPeakDb.at (part), hiFrequency.at (part), hiQ.at (part),
-                                              tLimit.at (part), tHp.at (part), tLp.at (part));
+                    updateFilterCoefficients<Math> (fs, lowFrequency.at (part), lowDrive.at (part), resoQ.at (part),
+                                                    resoPeakDb.at (part), hiFrequency.at (part), hiQ.at (part),
+                                                    tLimit.at (part), tHp.at (part), tLp.at (part));
 
                 interleave (start + part, m);
                 processChainFrames<Math> (frames, m, filterBank, ChainRunPart { runValues, part }, scratch);

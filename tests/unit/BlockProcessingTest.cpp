@@ -55,13 +55,14 @@ namespace
         return v;
     }
 
-    /** The seven moving coefficient sets for those settings at 48 kHz. */
+    /** The seven moving coefficient sets for those settings at 48 kHz, made with the chosen math. */
+    template <typename Math>
     std::array<NormalisedCoefficients, numMovingSets> coefficientsFor (const Settings& s, float hiFrequency)
     {
-        const CoefficientInputs inputs { 48000.0f, s.lowFrequency, lowDriveGainDb (s.lowDrive), lowResoToQ (s.reso),
+        const CoefficientInputs inputs { 48000.0f, s.lowFrequency, lowDriveGainDb<Math> (s.lowDrive), lowResoToQ<Math> (s.reso),
                                          std::clamp (s.reso, 0.0f, 100.0f) / 100.0f * 6.0f, hiFrequency, hiWidthToQ (50.0f),
                                          180.0f, 1.25f, 6.5f };
-        return makeMovingSetsNormalised (designMovingSets (inputs));
+        return makeMovingSetsNormalised<Math> (designMovingSets<Math> (inputs));
     }
 
     /** Puts the moving sets' coefficients into the filters that use them (and nowhere else). */
@@ -500,8 +501,8 @@ TEST (BlockProcessing, StageByStageRunsEqualTheChainSampleBySample)
 TEST (BlockProcessing, FastMathMovesNoOutputSampleByMoreThanAMillionth)
 {
     // Every sample of the chain and of the drift stage, from the same filter
-    // states, with the library functions and with the fast ones (the gains
-    // and curves included), the moving filters following the controls. Compared step by step: run on their own, the
+    // states, with the library functions and with the fast ones (the gains,
+    // curves and moving filter coefficients included). Compared step by step: run on their own, the
     // float filters would turn any last-bit difference into a slowly
     // wandering round-off difference of their own (around 1e-4 at low
     // frequencies), whatever the functions.
@@ -529,11 +530,13 @@ TEST (BlockProcessing, FastMathMovesNoOutputSampleByMoreThanAMillionth)
             auto exact = valuesFor<ExactMath> (s), fast = valuesFor<FastMath> (s);
             exact.resoPostDrive = fast.resoPostDrive = resoPostDrive;
 
-            // The moving filters follow the gliding controls, as in processing.
-            loadMovingSets (bank, coefficientsFor (s, swing (2000.0f, 300.0f, 0.6f, 0.2f)));
+            // The moving filters' coefficients, remade from the gliding controls both ways.
+            const auto hiFrequency = swing (2000.0f, 300.0f, 0.6f, 0.2f);
+            loadMovingSets (bank, coefficientsFor<ExactMath> (s, hiFrequency));
 
             const auto x = Pair::of (audio.getSample (0, i), audio.getSample (1, i));
             auto candidate = bank;
+            loadMovingSets (candidate, coefficientsFor<FastMath> (s, hiFrequency));
             const auto reference = processChainSample<ExactMath> (x, bank, exact);
             const auto approximate = processChainSample<FastMath> (x, candidate, fast);
 

@@ -193,6 +193,35 @@ TEST (CoefficientSets, AllMovingSetsAtOnceEqualTheFrameworksMakers)
     }
 }
 
+TEST (CoefficientSets, FastSetsStayWithinAMillionthOfTheFrameworks)
+{
+    // The fast tangents, sines and cosines: every coefficient within 1e-6
+    // (relative above 1) of the framework's, from 1 Hz to half the sample rate.
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    const float rates[] { 22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f };
+    double worst = 0.0;
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        const auto fs = rates[(size_t) i % std::size (rates)];
+        MovingSetDesigns designs;
+
+        for (auto& d : designs)
+            d = { fs, i % 100 == 0 ? 0.5f * fs : fs * 0.5f * std::pow (unit (random), 3.0f) + 1.0f,
+                  0.2f + 20.0f * unit (random) * unit (random), 1.0f + 3.0f * unit (random) };
+
+        const auto exact = makeMovingSetsNormalised<ExactMath> (designs);
+        const auto fast = makeMovingSetsNormalised<FastMath> (designs);
+
+        for (size_t set = 0; set < exact.size(); ++set)
+            for (size_t c = 0; c < 5; ++c)
+                worst = std::max (worst, std::abs ((double) fast[set][c] - (double) exact[set][c]) / std::max (1.0, std::abs ((double) exact[set][c])));
+    }
+
+    EXPECT_LE (worst, 1.0e-6);
+}
+
 TEST (CoefficientSets, RecomputeTouchesOnlySetsWhoseDesignMoved)
 {
     auto p = soundtest::makePrepared (48000.0);
