@@ -183,12 +183,15 @@ TEST (CoefficientSets, AllMovingSetsAtOnceEqualTheFrameworksMakers)
         for (int set = 0; set < numMovingSets; ++set)
         {
             const juce::dsp::IIR::Coefficients<float> theirs (makeMovingSetCoefficients ((MovingSet) set, designs[(size_t) set]));
-            juce::dsp::IIR::Coefficients<float> ours (1, 0, 0, 1, 0, 0);
+            juce::dsp::IIR::Coefficients<float> ours (1, 0, 0, 1, 0, 0), firstOrder (1, 0, 1, 0);
             writeCoefficients (ours, all[(size_t) set]);
+            writeCoefficients (firstOrder, all[(size_t) set]); // becomes second-order
 
             const auto expected = rawOf (theirs);
             ASSERT_EQ (std::memcmp (expected.data(), all[(size_t) set].data(), sizeof (expected)), 0) << "set " << set << " case " << i;
             ASSERT_EQ (std::memcmp (expected.data(), rawOf (ours).data(), sizeof (expected)), 0) << "set " << set << " case " << i;
+            ASSERT_EQ (firstOrder.coefficients.size(), 5);
+            ASSERT_EQ (std::memcmp (expected.data(), rawOf (firstOrder).data(), sizeof (expected)), 0) << "set " << set << " case " << i;
         }
     }
 }
