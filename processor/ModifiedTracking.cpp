@@ -188,11 +188,6 @@ PikFOLDAudioProcessor::CompareQuantum PikFOLDAudioProcessor::compareQuantumOf (c
     return CompareQuantum::hundredths;
 }
 
-double PikFOLDAudioProcessor::quantiseForCompare (const juce::String& id, double x) noexcept
-{
-    return quantiseForCompare (compareQuantumOf (id), x);
-}
-
 double PikFOLDAudioProcessor::quantiseForCompare (CompareQuantum quantum, double x) noexcept
 {
     if (std::isnan (x))

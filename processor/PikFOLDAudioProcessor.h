@@ -171,7 +171,6 @@ public:
     /** Whether two normalised values of a parameter count as equal, at the
         resolution its display shows. */
     bool matchesBaseline (const juce::String& parameterID, float value, float baselineValue) const;
-    static double quantiseForCompare (const juce::String& parameterID, double x) noexcept;
 
     /** The resolutions of that comparison, in the parameter's real units. */
     enum class CompareQuantum { percentHundredths, wholePercent, whole, hundredths }; // of the value times 100, or of the value

@@ -119,9 +119,29 @@ namespace
     constexpr Kind kinds[lanes] { bandPass, bandPass, highPass, peak, bandPass, highPass, lowPass, lowPass };
     constexpr int peakLane = 3; // in the first four
 
-    alignas (16) constexpr int32_t isBandPassLane[lanes] { -1, -1, 0, 0, -1, 0, 0, 0 };
-    alignas (16) constexpr int32_t isHighPassLane[lanes] { 0, 0, -1, 0, 0, -1, 0, 0 };
-    alignas (16) constexpr int32_t isPeakLane[lanes]     { 0, 0, 0, -1, 0, 0, 0, 0 };
+    /** For each kind, a lane mask: all bits set in the lanes of that kind. */
+    struct LaneMasks
+    {
+        alignas (16) int32_t bandPass[lanes] {};
+        alignas (16) int32_t highPass[lanes] {};
+        alignas (16) int32_t peak[lanes] {};
+    };
+
+    constexpr LaneMasks makeLaneMasks()
+    {
+        LaneMasks m;
+
+        for (int i = 0; i < lanes; ++i)
+        {
+            m.bandPass[i] = kinds[i] == bandPass ? -1 : 0;
+            m.highPass[i] = kinds[i] == highPass ? -1 : 0;
+            m.peak[i] = kinds[i] == peak ? -1 : 0;
+        }
+
+        return m;
+    }
+
+    alignas (16) constexpr LaneMasks laneMasks = makeLaneMasks();
 
     /** What the makers take from the angle of each lane: n, the tangent of the
         angle for a high-pass and its inverse for a band-pass or low-pass, and
@@ -180,14 +200,14 @@ namespace
             return _mm_or_pd (_mm_and_pd (mask, x), _mm_andnot_pd (mask, y));
         };
 
+        // The peak takes the tangent of half its angle (halving a float is exact).
+        alignas (16) float x0s[lanes];
+        std::copy (angles, angles + lanes, x0s);
+        x0s[peakLane] *= 0.5f;
+
         for (int i = 0; i < lanes; i += 2)
         {
-            auto x0 = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (angles + i))));
-
-            if (i == (peakLane & ~1)) // the peak's half angle
-                x0 = _mm_mul_pd (x0, select (_mm_castsi128_pd (_mm_set_epi64x (peakLane & 1 ? -1 : 0, peakLane & 1 ? 0 : -1)),
-                                             _mm_set1_pd (0.5), _mm_set1_pd (1.0)));
-
+            const auto x0 = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (x0s + i))));
             const auto flip = _mm_cmpgt_pd (x0, quarterPi);
             const auto x = select (flip, _mm_sub_pd (halfPi, x0), x0);
             const auto z = _mm_mul_pd (x, x);
@@ -202,7 +222,7 @@ namespace
 
             // The tangent rounded to single precision, and inverted there as the makers do.
             const auto t = _mm_cvtpd_ps (_mm_div_pd (tn, td));
-            const auto highPassLanes = _mm_castsi128_ps (_mm_set_epi32 (0, 0, kinds[i + 1] == highPass ? -1 : 0, kinds[i] == highPass ? -1 : 0));
+            const auto highPassLanes = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (laneMasks.highPass + i)));
             const auto n = _mm_or_ps (_mm_and_ps (highPassLanes, t), _mm_andnot_ps (highPassLanes, _mm_div_ps (_mm_set1_ps (1.0f), t)));
             _mm_storel_pi (reinterpret_cast<__m64*> (a.n + i), n);
 
@@ -258,7 +278,7 @@ std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (cons
 
     for (int h = 0; h < lanes; h += 4)
     {
-        const auto bp = mask (isBandPassLane + h), hp = mask (isHighPassLane + h), pk = mask (isPeakLane + h);
+        const auto bp = mask (laneMasks.bandPass + h), hp = mask (laneMasks.highPass + h), pk = mask (laneMasks.peak + h);
         const auto n = _mm_load_ps (functions.n + h), quality = _mm_load_ps (q + h);
         const auto nSquared = _mm_mul_ps (n, n);
         const auto invQ = _mm_div_ps (one, quality);
