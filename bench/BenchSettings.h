@@ -107,11 +107,14 @@ inline void stayOnThisCpu()
     sched_setaffinity (0, sizeof (set), &set);
 }
 
-/** The command line for benchmark::Initialize: the repetitions of all cases
-    interleaved in random order (so that a slow spell of a shared machine
-    falls on every case alike, not on one), unless the caller chose. */
-inline std::vector<char*> withInterleaving (int argc, char** argv)
+/** benchmark::Initialize for both benchmark programs, on this CPU, with the
+    repetitions of all cases interleaved in random order (so that a slow
+    spell of a shared machine falls on every case alike, not on one) unless
+    the caller chose otherwise. */
+inline void initialiseBenchmarks (int argc, char** argv)
 {
+    stayOnThisCpu();
+
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     std::vector<char*> args (argv, argv + argc);
     bool chosen = false;
@@ -122,8 +125,9 @@ inline std::vector<char*> withInterleaving (int argc, char** argv)
     if (! chosen)
         args.insert (args.begin() + 1, interleave);
 
+    int count = (int) args.size();
     args.push_back (nullptr);
-    return args;
+    benchmark::Initialize (&count, args.data());
 }
 
 } // namespace pikfoldbench

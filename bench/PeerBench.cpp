@@ -107,10 +107,7 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "cannot load %s: %s\n", bundle.getFullPathName().toRawUTF8(), hosted.error.toRawUTF8());
     }
 
-    stayOnThisCpu();
-    auto args = withInterleaving (argc, argv);
-    int count = (int) args.size() - 1;
-    benchmark::Initialize (&count, args.data());
+    initialiseBenchmarks (argc, argv);
     FrameTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     reporter.printResults();

@@ -187,10 +187,7 @@ int main (int argc, char** argv)
     configure (benchmark::RegisterBenchmark ("c_everything_moving", runCase, Case::everythingMoving));
     configure (benchmark::RegisterBenchmark ("d_silence_after_loud", runCase, Case::silenceAfterLoud));
 
-    stayOnThisCpu();
-    auto args = withInterleaving (argc, argv);
-    int count = (int) args.size() - 1;
-    benchmark::Initialize (&count, args.data());
+    initialiseBenchmarks (argc, argv);
     FrameTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     reporter.printResults();
