@@ -236,6 +236,7 @@ public:
     CoefficientSet lowBandPass, hiBandPass, resoHighPass, resoPeak, gritBandPass, gritHighPass, gritLowPass;
 
     pikfold::dsp::MovingSetDesigns coefficientDesignCache {};
+    pikfold::dsp::NormalisedSets movingCoefficients {}; // as made from those designs
     bool coefficientCacheValid = false;
     pikfold::dsp::CoefficientInputs coefficientInputsLast = pikfold::dsp::unsetCoefficientInputs();
 
@@ -319,6 +320,19 @@ public:
     void updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
                                    float resoPeakDb, float hiFrequency, float hiQ, float tuningLimit,
                                    float tuningHpRatio, float tuningLpRatio) noexcept;
+
+    /** The recompute of updateFilterCoefficients for `count` (at most 4)
+        inputs in turn, without writing anything into the sets or filters:
+        movingCoefficients follow the inputs, and after[i], if given, receives
+        them as they stand after inputs[i]. Returns the sets remade, one bit
+        per MovingSet. */
+    template <typename Math>
+    uint32_t advanceMovingCoefficients (const pikfold::dsp::CoefficientInputs* inputs, int count,
+                                        pikfold::dsp::NormalisedSets* after = nullptr) noexcept;
+
+    /** Writes movingCoefficients into the sets named by `which` (one bit per
+        MovingSet) and, if asked, reloads the filters that run on them. */
+    void writeMovingSets (uint32_t which, bool reloadFilters) noexcept;
 
     /** processBlock with a choice of math: FastMath is what processBlock runs,
         ExactMath the library functions it is measured against. */

@@ -110,8 +110,10 @@ std::array<float, 6> makeMovingSetCoefficients (MovingSet set, const Coefficient
 namespace
 {
     // The moving sets side by side: lanes 0 to 6 hold the sets in their
-    // order, lane 7 is spare and repeats the last one.
+    // order, lane 7 is spare and repeats the last one; several designs of
+    // them take eight lanes each.
     constexpr int lanes = 8;
+    constexpr int maxDesigns = 4;
     static_assert (kLowBandPass == 0 && kHiBandPass == 1 && kResoHighPass == 2 && kResoPeak == 3
                    && kGritBandPass == 4 && kGritHighPass == 5 && kGritLowPass == 6 && numMovingSets == 7);
 
@@ -148,17 +150,18 @@ namespace
         for the peak filter the sine and cosine of its angle. */
     struct AngleFunctions
     {
-        alignas (16) float n[lanes];
-        alignas (16) float sine[lanes];
-        alignas (16) float cosine[lanes];
+        alignas (16) float n[lanes * maxDesigns];
+        alignas (16) float sine[lanes * maxDesigns];
+        alignas (16) float cosine[lanes * maxDesigns];
     };
 
     /** As the framework's makers take them, from the library in single precision. */
+    template <int P>
     void angleFunctions (const float* angles, AngleFunctions& a, ExactMath) noexcept
     {
-        for (int i = 0; i < lanes; ++i)
+        for (int i = 0; i < lanes * P; ++i)
         {
-            if (kinds[i] == peak)
+            if (kinds[i % lanes] == peak)
             {
                 a.sine[i] = std::sin (angles[i]);
                 a.cosine[i] = std::cos (angles[i]);
@@ -167,7 +170,7 @@ namespace
             else
             {
                 const auto t = std::tan (angles[i]);
-                a.n[i] = kinds[i] == highPass ? t : 1 / t;
+                a.n[i] = kinds[i % lanes] == highPass ? t : 1 / t;
                 a.sine[i] = a.cosine[i] = 0.0f;
             }
         }
@@ -183,6 +186,7 @@ namespace
         correctly rounded value but in the rarest cases, within a unit in the
         last place of the library's. Angles lie between 0 and pi/2 (half of it
         for the peak), as the designs' frequencies lie between 0 and fs/2. */
+    template <int P>
     void angleFunctions (const float* angles, AngleFunctions& a, FastMath) noexcept
     {
         const auto quarterPi = _mm_set1_pd (0.78539816339744830962), halfPi = _mm_set1_pd (1.57079632679489661923);
@@ -201,11 +205,12 @@ namespace
         };
 
         // The peak takes the tangent of half its angle (halving a float is exact).
-        alignas (16) float x0s[lanes];
-        std::copy (angles, angles + lanes, x0s);
-        x0s[peakLane] *= 0.5f;
+        alignas (16) float x0s[lanes * P];
+        std::copy (angles, angles + lanes * P, x0s);
+        for (int d = 0; d < P; ++d)
+            x0s[lanes * d + peakLane] *= 0.5f;
 
-        for (int i = 0; i < lanes; i += 2)
+        for (int i = 0; i < lanes * P; i += 2)
         {
             const auto x0 = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (x0s + i))));
             const auto flip = _mm_cmpgt_pd (x0, quarterPi);
@@ -222,11 +227,11 @@ namespace
 
             // The tangent rounded to single precision, and inverted there as the makers do.
             const auto t = _mm_cvtpd_ps (_mm_div_pd (tn, td));
-            const auto highPassLanes = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (laneMasks.highPass + i)));
+            const auto highPassLanes = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (laneMasks.highPass + i % lanes)));
             const auto n = _mm_or_ps (_mm_and_ps (highPassLanes, t), _mm_andnot_ps (highPassLanes, _mm_div_ps (_mm_set1_ps (1.0f), t)));
             _mm_storel_pi (reinterpret_cast<__m64*> (a.n + i), n);
 
-            if (i == (peakLane & ~1))
+            if (i % lanes == (peakLane & ~1))
             {
                 const auto tn2 = _mm_mul_pd (tn, tn), td2 = _mm_mul_pd (td, td);
                 const auto inverse = _mm_div_pd (_mm_set1_pd (1.0), _mm_add_pd (td2, tn2));
@@ -241,28 +246,32 @@ namespace
             }
         }
 
-        a.n[peakLane] = 1.0f;
+        for (int d = 0; d < P; ++d)
+            a.n[lanes * d + peakLane] = 1.0f;
     }
 }
 
-template <typename Math>
-std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (const MovingSetDesigns& designs) noexcept
+namespace
+{
+/** P designs at once, side by side, so that their long chains of latency overlap. */
+template <typename Math, int P>
+void makeMovingSetsNormalised (const MovingSetDesigns* designs, NormalisedSets* result) noexcept
 {
     constexpr float pi = juce::MathConstants<float>::pi;
-    alignas (16) float q[lanes], gain[lanes], angles[lanes];
+    alignas (16) float q[lanes * P], gain[lanes * P], angles[lanes * P];
 
     // The angles, as the makers take them.
-    for (int i = 0; i < lanes; ++i)
+    for (int i = 0; i < lanes * P; ++i)
     {
-        const auto& d = designs[(size_t) std::min (i, numMovingSets - 1)];
+        const auto& d = designs[i / lanes][(size_t) std::min (i % lanes, numMovingSets - 1)];
         q[i] = d.q;
         gain[i] = d.gain;
-        angles[i] = kinds[i] == peak ? (2 * pi * juce::jmax (d.frequency, 2.0f)) / d.sampleRate
-                                     : pi * d.frequency / d.sampleRate;
+        angles[i] = kinds[i % lanes] == peak ? (2 * pi * juce::jmax (d.frequency, 2.0f)) / d.sampleRate
+                                             : pi * d.frequency / d.sampleRate;
     }
 
     AngleFunctions functions;
-    angleFunctions (angles, functions, Math{});
+    angleFunctions<P> (angles, functions, Math{});
 
     const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
     {
@@ -274,11 +283,12 @@ std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (cons
     const auto one = _mm_set1_ps (1.0f), two = _mm_set1_ps (2.0f), zero = _mm_setzero_ps();
     const auto negate = [] (__m128 x) noexcept { return _mm_xor_ps (x, _mm_set1_ps (-0.0f)); };
 
-    alignas (16) float out[5][lanes];
+    alignas (16) float out[5][lanes * P];
 
-    for (int h = 0; h < lanes; h += 4)
+    for (int h = 0; h < lanes * P; h += 4)
     {
-        const auto bp = mask (laneMasks.bandPass + h), hp = mask (laneMasks.highPass + h), pk = mask (laneMasks.peak + h);
+        const auto m = h % lanes;
+        const auto bp = mask (laneMasks.bandPass + m), hp = mask (laneMasks.highPass + m), pk = mask (laneMasks.peak + m);
         const auto n = _mm_load_ps (functions.n + h), quality = _mm_load_ps (q + h);
         const auto nSquared = _mm_mul_ps (n, n);
         const auto invQ = _mm_div_ps (one, quality);
@@ -292,8 +302,8 @@ std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (cons
         auto a1 = _mm_mul_ps (c1Two, select (hp, _mm_sub_ps (nSquared, one), _mm_sub_ps (one, nSquared)));
         auto a2 = _mm_mul_ps (c1, _mm_add_ps (_mm_sub_ps (one, invQn), nSquared));
 
-        // The peak filter, in the first four lanes (elsewhere a0 is 1).
-        if (h == 0)
+        // The peak filter, in the first four lanes of a design (elsewhere a0 is 1).
+        if (m == 0)
         {
             const auto root = _mm_sqrt_ps (_mm_load_ps (gain + h));
             const auto A = select (_mm_cmplt_ps (zero, root), root, zero); // jmax (0, root)
@@ -325,17 +335,40 @@ std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (cons
         _mm_store_ps (out[4] + h, a2);
     }
 
-    std::array<NormalisedCoefficients, numMovingSets> result;
+    for (int d = 0; d < P; ++d)
+        for (size_t set = 0; set < (size_t) numMovingSets; ++set)
+            for (size_t c = 0; c < 5; ++c)
+                result[d][set][c] = out[c][lanes * d + (int) set];
+}
+}
 
-    for (size_t set = 0; set < result.size(); ++set)
-        for (size_t c = 0; c < 5; ++c)
-            result[set][c] = out[c][set];
-
+template <typename Math>
+NormalisedSets makeMovingSetsNormalised (const MovingSetDesigns& designs) noexcept
+{
+    NormalisedSets result;
+    makeMovingSetsNormalised<Math, 1> (&designs, &result);
     return result;
 }
 
-template std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised<ExactMath> (const MovingSetDesigns&) noexcept;
-template std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised<FastMath> (const MovingSetDesigns&) noexcept;
+template <typename Math>
+void makeMovingSetsNormalised (const MovingSetDesigns* designs, NormalisedSets* result, int count) noexcept
+{
+    for (; count >= maxDesigns; count -= maxDesigns, designs += maxDesigns, result += maxDesigns)
+        makeMovingSetsNormalised<Math, maxDesigns> (designs, result);
+
+    switch (count)
+    {
+        case 3:  makeMovingSetsNormalised<Math, 3> (designs, result); break;
+        case 2:  makeMovingSetsNormalised<Math, 2> (designs, result); break;
+        case 1:  makeMovingSetsNormalised<Math, 1> (designs, result); break;
+        default: break;
+    }
+}
+
+template NormalisedSets makeMovingSetsNormalised<ExactMath> (const MovingSetDesigns&) noexcept;
+template NormalisedSets makeMovingSetsNormalised<FastMath> (const MovingSetDesigns&) noexcept;
+template void makeMovingSetsNormalised<ExactMath> (const MovingSetDesigns*, NormalisedSets*, int) noexcept;
+template void makeMovingSetsNormalised<FastMath> (const MovingSetDesigns*, NormalisedSets*, int) noexcept;
 
 void writeCoefficients (juce::dsp::IIR::Coefficients<float>& set, const NormalisedCoefficients& c) noexcept
 {

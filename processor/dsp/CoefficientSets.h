@@ -98,6 +98,9 @@ std::array<float, 6> makeMovingSetCoefficients (MovingSet, const CoefficientDesi
     b0, b1, b2, a1, a2. */
 using NormalisedCoefficients = std::array<float, 5>;
 
+/** The normalised coefficients of the seven moving sets, in MovingSet order. */
+using NormalisedSets = std::array<NormalisedCoefficients, numMovingSets>;
+
 /** The normalised coefficients of all seven moving sets at once, the sets
     side by side in the lanes of two vectors: lane by lane exactly the
     arithmetic of the framework's makers (makeMovingSetCoefficients) and of
@@ -107,7 +110,12 @@ using NormalisedCoefficients = std::array<float, 5>;
     approximation in double precision, within a unit in the last place of
     the exact functions, as the library's are. */
 template <typename Math = ExactMath>
-std::array<NormalisedCoefficients, numMovingSets> makeMovingSetsNormalised (const MovingSetDesigns&) noexcept;
+NormalisedSets makeMovingSetsNormalised (const MovingSetDesigns&) noexcept;
+
+/** The same for `count` designs at once (result[i] from designs[i]): each
+    result exactly as made alone, but several are made side by side. */
+template <typename Math = ExactMath>
+void makeMovingSetsNormalised (const MovingSetDesigns* designs, NormalisedSets* result, int count) noexcept;
 
 /** Writes normalised coefficients into a second-order set, in place (a set
     of another order is replaced, which allocates; the moving sets are made

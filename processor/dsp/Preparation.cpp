@@ -6,6 +6,7 @@
 #include "OutputStage.h"
 #include "SmootherTargets.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace pikfold::dsp;
@@ -184,50 +185,102 @@ void PikFOLDAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
 }
 
 template <typename Math>
+uint32_t PikFOLDAudioProcessor::advanceMovingCoefficients (const CoefficientInputs* inputs, int count,
+                                                           NormalisedSets* after) noexcept
+{
+    constexpr int maxCount = 4;
+    count = std::clamp (count, 0, maxCount);
+
+    // Which inputs recompute (each compared with the last that did), their
+    // designs, and their coefficients made side by side.
+    MovingSetDesigns designs[maxCount];
+    NormalisedSets normalised[maxCount];
+    int recompute[maxCount];
+    int numDesigns = 0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        recompute[i] = -1;
+
+        if (! coefficientInputsChanged (coefficientInputsLast, inputs[i]))
+            continue;
+
+        coefficientInputsLast = inputs[i];
+        designs[numDesigns] = designMovingSets<Math> (inputs[i]);
+        recompute[i] = numDesigns++;
+    }
+
+    makeMovingSetsNormalised<Math> (designs, normalised, numDesigns);
+
+    // Only the sets whose design moved are taken.
+    uint32_t remade = 0;
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (const auto d = recompute[i]; d >= 0)
+        {
+            for (size_t set = 0; set < (size_t) numMovingSets; ++set)
+            {
+                if (coefficientCacheValid && coefficientDesignCache[set].sameAs (designs[d][set]))
+                    continue;
+
+                movingCoefficients[set] = normalised[d][set];
+                coefficientDesignCache[set] = designs[d][set];
+                remade |= 1u << set;
+            }
+
+            coefficientCacheValid = true;
+        }
+
+        if (after != nullptr)
+            after[i] = movingCoefficients;
+    }
+
+    return remade;
+}
+
+template <typename Math>
 void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
                                                       float resoPeakDb, float hiFrequency, float hiQ, float limit,
                                                       float hpRatio, float lpRatio) noexcept
 {
     const CoefficientInputs inputs { sampleRate, lowFrequency, lowDriveDb, resoQ, resoPeakDb,
                                      hiFrequency, hiQ, limit, hpRatio, lpRatio };
+    const auto remade = advanceMovingCoefficients<Math> (&inputs, 1);
 
-    if (! coefficientInputsChanged (coefficientInputsLast, inputs))
-        return;
+    if (remade != 0)
+        writeMovingSets (remade, true);
+}
 
-    coefficientInputsLast = inputs;
-
-    const auto designs = designMovingSets<Math> (inputs);
-    const auto normalised = makeMovingSetsNormalised<Math> (designs); // all seven at once; only the moved ones are written
+void PikFOLDAudioProcessor::writeMovingSets (uint32_t which, bool reloadFilters) noexcept
+{
     juce::dsp::IIR::Coefficients<float>* sets[numMovingSets] { lowBandPass.get(), hiBandPass.get(), resoHighPass.get(),
                                                                resoPeak.get(), gritBandPass.get(), gritHighPass.get(),
                                                                gritLowPass.get() };
 
-    // The filter of each set (the filters run on copies of their sets' coefficients).
-    StereoBiquad* const users[numMovingSets] { &filterBank.lowDrive[2], &filterBank.hiDrive[2], &filterBank.reso[0],
-                                               &filterBank.reso[1], &filterBank.grit[0], &filterBank.grit[2],
-                                               &filterBank.grit[3] };
-
     for (size_t i = 0; i < (size_t) numMovingSets; ++i)
     {
-        if (sets[i] == nullptr)
+        if ((which & (1u << i)) == 0 || sets[i] == nullptr)
             continue;
 
-        if (coefficientCacheValid && coefficientDesignCache[i].sameAs (designs[i]))
+        writeCoefficients (*sets[i], movingCoefficients[i]);
+
+        if (! reloadFilters)
             continue;
 
-        writeCoefficients (*sets[i], normalised[i]);
-        coefficientDesignCache[i] = designs[i];
+        // The filters run on copies of their sets' coefficients.
+        auto& user = filterBank.userOf ((MovingSet) i);
 
-        if (users[i]->coefficients.get() == sets[i])
-            users[i]->loadCoefficients();
+        if (user.coefficients.get() == sets[i])
+            user.loadCoefficients();
         else
             filterBank.loadCoefficients(); // not the usual sharing: reload them all
     }
-
-    coefficientCacheValid = true;
 }
 
 template void PikFOLDAudioProcessor::updateFilterCoefficients<ExactMath> (float, float, float, float, float, float, float,
                                                                           float, float, float) noexcept;
 template void PikFOLDAudioProcessor::updateFilterCoefficients<FastMath> (float, float, float, float, float, float, float,
                                                                          float, float, float) noexcept;
+template uint32_t PikFOLDAudioProcessor::advanceMovingCoefficients<ExactMath> (const CoefficientInputs*, int, NormalisedSets*) noexcept;
+template uint32_t PikFOLDAudioProcessor::advanceMovingCoefficients<FastMath> (const CoefficientInputs*, int, NormalisedSets*) noexcept;

@@ -21,7 +21,7 @@ namespace
     constexpr int glideRunFrames = maxRunFrames;   // values of gliding smoothers are formed for runs of 64 frames,
     constexpr int coefficientRunFrames = 16;       // coefficients are refreshed every 16 samples while they glide
     static_assert (glideRunFrames == LinearSmoother::maxRun && glideRunFrames == GainSeries::maxRun
-                   && glideRunFrames % coefficientRunFrames == 0);
+                   && glideRunFrames == maxRunFrames && coefficientRunFrames == CoefficientSchedule::partFrames);
 
     /** A smoother seen from the chain: whether it was ramping when the block
         began, and its values for the frames of the current run (in an array
@@ -346,9 +346,8 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
         monoKeep = filterBank.rightStates();
 
     // The chain runs over runs of frames, interleaved (left, right); while
-    // something glides, in runs of 16 with the values of every frame (formed
-    // 64 frames at a time), the coefficients refreshed at the start of each
-    // run (every 16 samples).
+    // something glides, in runs of 64 with the values of every frame, the
+    // coefficients refreshed every 16 samples.
     constexpr int runFrames = 256;
     alignas (16) float frames[2 * runFrames];
     alignas (16) float scratch[2 * runFrames];
@@ -407,6 +406,12 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
 
         LinearSmootherLanes lanes (stepping, numStepping);
 
+        // While the coefficients glide, each run takes them part by part, as
+        // recomputed every 16 samples; the sets themselves are written once
+        // at the end of the block.
+        CoefficientSchedule schedule;
+        uint32_t remadeSets = 0;
+
         for (int start = 0; start < n; start += glideRunFrames)
         {
             const auto length = std::min (glideRunFrames, n - start);
@@ -414,20 +419,26 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
             lanes.stepRun (steppingSeries, length);
             formRunValues (length);
 
-            for (int part = 0; part < length; part += coefficientRunFrames)
+            if (coefficientsMove)
             {
-                const auto m = std::min (coefficientRunFrames, length - part);
+                CoefficientInputs inputs[CoefficientSchedule::maxParts];
+                schedule.numParts = 0;
 
-                if (coefficientsMove)
-                    updateFilterCoefficients<Math> (fs, lowFrequency.at (part), lowDrive.at (part), resoQ.at (part),
+                for (int part = 0; part < length; part += coefficientRunFrames)
+                    inputs[schedule.numParts++] = { fs, lowFrequency.at (part), lowDrive.at (part), resoQ.at (part),
                                                     resoPeakDb.at (part), hiFrequency.at (part), hiQ.at (part),
-                                                    tLimit.at (part), tHp.at (part), tLp.at (part));
+                                                    tLimit.at (part), tHp.at (part), tLp.at (part) };
 
-                interleave (start + part, m);
-                processChainFrames<Math> (frames, m, filterBank, ChainRunPart { runValues, part }, scratch);
-                deinterleave (start + part, m);
+                remadeSets |= advanceMovingCoefficients<Math> (inputs, schedule.numParts, schedule.sets);
             }
+
+            interleave (start, length);
+            processChainFrames<Math> (frames, length, filterBank, runValues, scratch, coefficientsMove ? &schedule : nullptr);
+            deinterleave (start, length);
         }
+
+        // The filters already run on the last coefficients.
+        writeMovingSets (remadeSets, false);
 
         lanes.finish();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoefficientSets.h"
 #include "FastMath.h"
 #include "StereoPair.h"
 
@@ -29,6 +30,24 @@ struct FilterBank
     std::array<StereoBiquad, 4> hiDrive;  // input high-pass, DC high-pass, HI band-pass, top low-pass
     std::array<StereoBiquad, 2> reso;     // resonant high-pass, peak
     std::array<StereoBiquad, 4> grit;     // grit band-pass, DC high-pass, grit high-pass, grit low-pass
+
+    FilterBank() noexcept
+    {
+        lowDrive[2].movingSet = kLowBandPass;
+        hiDrive[2].movingSet = kHiBandPass;
+        reso[0].movingSet = kResoHighPass;
+        reso[1].movingSet = kResoPeak;
+        grit[0].movingSet = kGritBandPass;
+        grit[2].movingSet = kGritHighPass;
+        grit[3].movingSet = kGritLowPass;
+    }
+
+    /** The filter that runs on a moving set. */
+    StereoBiquad& userOf (MovingSet set) noexcept
+    {
+        StereoBiquad* const users[numMovingSets] { &lowDrive[2], &hiDrive[2], &reso[0], &reso[1], &grit[0], &grit[2], &grit[3] };
+        return *users[set];
+    }
 
     template <typename Function>
     void forEach (Function&& f)
@@ -162,8 +181,7 @@ inline constexpr int maxRunFrames = 64;
 
 /** The chain values of each frame of a run, one array per value (frame k at
     index k), so that a gliding value is written as a whole run at once and
-    the chain reads the values of two frames with one load. The chain takes
-    them whole, or a part of them starting at an even frame (ChainRunPart). */
+    the chain reads the values of two frames with one load. */
 struct ChainRunValues
 {
     alignas (16) float values[numChainValues][maxRunFrames];
@@ -188,13 +206,66 @@ struct ChainRunValues
     }
 };
 
-/** The frames of a ChainRunValues from frame `first` (even) on. */
-struct ChainRunPart
+/** The coefficients the moving filters take part by part through a run of
+    frames: part p starts at frame p * partFrames and runs on sets[p] (each
+    set's normalised coefficients), as if the run were cut there and the
+    filters' coefficients reloaded in between. */
+struct CoefficientSchedule
 {
-    const ChainRunValues& run;
-    int first = 0;
-    bool resoPostDrive = run.resoPostDrive;
+    static constexpr int partFrames = 16;
+    static constexpr int maxParts = maxRunFrames / partFrames;
+
+    int numParts = 0;
+    NormalisedSets sets[maxParts];
 };
+
+/** Runs f (cores, begin, end) on local copies of some filters' cores, so that
+    its loop over frames [begin, end) keeps their states and coefficients in
+    registers, and writes them back. Without a schedule f runs once over all
+    m frames on the filters' coefficients; with one, once per part, the
+    moving filters taking that part's coefficients first (and keeping the
+    last part's). */
+template <size_t N, typename Function>
+inline void withCores (std::array<StereoBiquad*, N> filters, const CoefficientSchedule* schedule, int m, Function&& f) noexcept
+{
+    std::array<BiquadCore, N> cores;
+    for (size_t i = 0; i < N; ++i)
+        cores[i] = filters[i]->core;
+
+    if (schedule == nullptr)
+    {
+        f (cores, 0, m);
+
+        for (size_t i = 0; i < N; ++i) // the coefficients are unchanged
+        {
+            filters[i]->core.s0 = cores[i].s0;
+            filters[i]->core.s1 = cores[i].s1;
+        }
+
+        return;
+    }
+
+    for (int part = 0, begin = 0; part < schedule->numParts && begin < m; ++part, begin += CoefficientSchedule::partFrames)
+    {
+        for (size_t i = 0; i < N; ++i)
+        {
+            if (const auto set = filters[i]->movingSet; set >= 0)
+            {
+                const auto& c = schedule->sets[part][(size_t) set];
+                cores[i].b0 = Pair::both (c[0]);
+                cores[i].b1 = Pair::both (c[1]);
+                cores[i].b2 = Pair::both (c[2]);
+                cores[i].a1 = Pair::both (c[3]);
+                cores[i].a2 = Pair::both (c[4]);
+            }
+        }
+
+        f (cores, begin, std::min (m, begin + CoefficientSchedule::partFrames));
+    }
+
+    for (size_t i = 0; i < N; ++i)
+        filters[i]->core = cores[i];
+}
 
 namespace detail
 {
@@ -208,14 +279,6 @@ namespace detail
     inline Pair pairOf (const ChainRunValues& v, ChainValue f, int i) noexcept
     {
         const auto two = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (v.values[f] + 2 * i)));
-        return { _mm_unpacklo_ps (two, two) };
-    }
-
-    inline float valueOf (const ChainRunPart& v, ChainValue f, int k) noexcept { return v.run.values[f][v.first + k]; }
-
-    inline Pair pairOf (const ChainRunPart& v, ChainValue f, int i) noexcept
-    {
-        const auto two = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (v.run.values[f] + v.first + 2 * i)));
         return { _mm_unpacklo_ps (two, two) };
     }
 
@@ -237,11 +300,6 @@ namespace detail
     {
         return countAbove (v.values[f], m, threshold);
     }
-
-    inline int countAbove (const ChainRunPart& v, ChainValue f, int m, float threshold) noexcept
-    {
-        return countAbove (v.run.values[f] + v.first, m, threshold);
-    }
 }
 
 /** The same chain over a run of frames, one stage at a time: each filter
@@ -253,9 +311,12 @@ namespace detail
     `frames` holds m interleaved frames (left, right) that are finite, 16-byte
     aligned; `values` is either one ChainValues for every frame or, for a run
     of up to maxRunFrames frames, a ChainRunValues (or a part of one) with
-    the values of each frame. `scratch` holds 2 m floats, 16-byte aligned. */
+    the values of each frame. `scratch` holds 2 m floats, 16-byte aligned.
+    With a `schedule` the moving filters change their coefficients part by
+    part through the run (see CoefficientSchedule). */
 template <typename Math, typename Values>
-inline void processChainFrames (float* frames, int m, FilterBank& f, const Values& values, float* scratch) noexcept
+inline void processChainFrames (float* frames, int m, FilterBank& f, const Values& values, float* scratch,
+                                const CoefficientSchedule* schedule = nullptr) noexcept
 {
     using detail::valueOf;
     using detail::pairOf;
@@ -319,9 +380,9 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Value
     {
         const auto runs = [&] (int k) noexcept { return grit == Span::all || isOn (chain::gritLevel, k); };
 
-        withCores<1> ({ &f.grit[0] }, [&] (auto& c)
+        withCores<1> ({ &f.grit[0] }, schedule, m, [&] (auto& c, int begin, int end)
         {
-            for (int k = 0; k < m; ++k)
+            for (int k = begin; k < end; ++k)
                 if (runs (k))
                     (Pair::both (value (chain::gritDrive, k)) * c[0].process (Pair::load (frame (frames, k)))).store (frame (scratch, k));
         });
@@ -346,9 +407,9 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Value
             }
         }
 
-        withCores<3> ({ &f.grit[1], &f.grit[2], &f.grit[3] }, [&] (auto& c)
+        withCores<3> ({ &f.grit[1], &f.grit[2], &f.grit[3] }, schedule, m, [&] (auto& c, int begin, int end)
         {
-            for (int j = 0; j < m; ++j)
+            for (int j = begin; j < end; ++j)
             {
                 if (runs (j))
                 {
@@ -368,9 +429,9 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Value
 
         const auto runs = [&] (int k) noexcept { return low == Span::all || isOn (chain::lowMix, k); };
 
-        withCores<4> ({ &f.lowDrive[0], &f.lowDrive[1], &f.lowDrive[2], &f.lowDrive[3] }, [&] (auto& c)
+        withCores<4> ({ &f.lowDrive[0], &f.lowDrive[1], &f.lowDrive[2], &f.lowDrive[3] }, schedule, m, [&] (auto& c, int begin, int end)
         {
-            for (int k = 0; k < m; ++k)
+            for (int k = begin; k < end; ++k)
             {
                 if (runs (k))
                 {
@@ -400,9 +461,9 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Value
 
     const auto reso = [&]
     {
-        withCores<2> ({ &f.reso[0], &f.reso[1] }, [&] (auto& c)
+        withCores<2> ({ &f.reso[0], &f.reso[1] }, schedule, m, [&] (auto& c, int begin, int end)
         {
-            for (int k = 0; k < m; ++k)
+            for (int k = begin; k < end; ++k)
             {
                 const auto r = c[1].process (c[0].process (Pair::load (frame (frames, k))));
                 (Pair::both (value (chain::resoTrim, k)) * r).store (frame (frames, k));
@@ -429,9 +490,9 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Value
     {
         const auto runs = [&] (int k) noexcept { return hi == Span::all || isOn (chain::hiMix, k); };
 
-        withCores<4> ({ &f.hiDrive[0], &f.hiDrive[1], &f.hiDrive[2], &f.hiDrive[3] }, [&] (auto& c)
+        withCores<4> ({ &f.hiDrive[0], &f.hiDrive[1], &f.hiDrive[2], &f.hiDrive[3] }, schedule, m, [&] (auto& c, int begin, int end)
         {
-            for (int k = 0; k < m; ++k)
+            for (int k = begin; k < end; ++k)
             {
                 if (runs (k))
                 {

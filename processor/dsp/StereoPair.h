@@ -129,6 +129,7 @@ class StereoBiquad
 public:
     juce::dsp::IIR::Coefficients<float>::Ptr coefficients;
     BiquadCore core;
+    int movingSet = -1; // which of the sets that follow the controls it runs on, if any
 
     void reset() noexcept
     {
@@ -162,23 +163,5 @@ public:
         core.s1 = Pair::of (core.s1.left(), s[1]);
     }
 };
-
-/** Runs a function on local copies of some filters' cores and writes them
-    back, so that a loop keeps their states and coefficients in registers. */
-template <size_t N, typename Function>
-inline void withCores (std::array<StereoBiquad*, N> filters, Function&& f) noexcept
-{
-    std::array<BiquadCore, N> cores;
-    for (size_t i = 0; i < N; ++i)
-        cores[i] = filters[i]->core;
-
-    f (cores);
-
-    for (size_t i = 0; i < N; ++i) // the coefficients are unchanged
-    {
-        filters[i]->core.s0 = cores[i].s0;
-        filters[i]->core.s1 = cores[i].s1;
-    }
-}
 
 } // namespace pikfold::dsp

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 using namespace soundtest;
 
@@ -63,6 +65,29 @@ namespace
                                          std::clamp (s.reso, 0.0f, 100.0f) / 100.0f * 6.0f, hiFrequency, hiWidthToQ (50.0f),
                                          180.0f, 1.25f, 6.5f };
         return makeMovingSetsNormalised<Math> (designMovingSets<Math> (inputs));
+    }
+
+    /** Chain values over the ranges the controls give; unless allOn, some
+        sections are off (at 0 or just under the threshold). */
+    ChainValues randomChainValues (std::mt19937& random, bool allOn)
+    {
+        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+        ChainValues v;
+        const auto maybe = [&] (float on) { return allOn || unit (random) > 0.3f ? on : (unit (random) > 0.5f ? 0.0f : 5.0e-7f); };
+        v.preGain = 0.25f + unit (random) * 4.0f;
+        v.outputGain = 0.5f + unit (random);
+        v.trafo = maybe (unit (random));
+        v.gritDrive = 1.0f + unit (random) * 10.0f;
+        v.gritLevel = maybe (unit (random) * 2.0f);
+        v.bias = unit (random) * 0.5f;
+        v.resoTrim = 0.8f + unit (random) * 0.2f;
+        v.lowDrive = 1.0f + unit (random) * 50.0f;
+        v.lowTrim = 0.35f + unit (random) * 0.6f;
+        v.lowMix = maybe (unit (random));
+        v.hiDrive = 1.0f + unit (random) * 200.0f;
+        v.hiTrim = 0.25f + unit (random) * 0.7f;
+        v.hiMix = maybe (unit (random));
+        return v;
     }
 
     /** Puts the moving sets' coefficients into the filters that use them (and nowhere else). */
@@ -422,6 +447,7 @@ TEST (BlockProcessing, DriftPhasesMoveOnlyWhileTheToggleIsOn)
 
     p->prepareToPlay (48000.0, 512); // never reset by preparation
     EXPECT_EQ (p->driftPhase[1], 0xFACE1234u + 839u * 2048u);
+
 }
 
 TEST (BlockProcessing, StageByStageRunsEqualTheChainSampleBySample)
@@ -431,25 +457,7 @@ TEST (BlockProcessing, StageByStageRunsEqualTheChainSampleBySample)
     std::mt19937 random (23);
     std::uniform_real_distribution<float> unit (0.0f, 1.0f), signal (-2.0f, 2.0f);
 
-    const auto randomValues = [&] (bool allOn)
-    {
-        ChainValues v;
-        const auto maybe = [&] (float on) { return allOn || unit (random) > 0.3f ? on : (unit (random) > 0.5f ? 0.0f : 5.0e-7f); };
-        v.preGain = 0.25f + unit (random) * 4.0f;
-        v.outputGain = 0.5f + unit (random);
-        v.trafo = maybe (unit (random));
-        v.gritDrive = 1.0f + unit (random) * 10.0f;
-        v.gritLevel = maybe (unit (random) * 2.0f);
-        v.bias = unit (random) * 0.5f;
-        v.resoTrim = 0.8f + unit (random) * 0.2f;
-        v.lowDrive = 1.0f + unit (random) * 50.0f;
-        v.lowTrim = 0.35f + unit (random) * 0.6f;
-        v.lowMix = maybe (unit (random));
-        v.hiDrive = 1.0f + unit (random) * 200.0f;
-        v.hiTrim = 0.25f + unit (random) * 0.7f;
-        v.hiMix = maybe (unit (random));
-        return v;
-    };
+    const auto randomValues = [&] (bool allOn) { return randomChainValues (random, allOn); };
 
     for (bool resoPostDrive : { true, false })
     {
@@ -495,6 +503,80 @@ TEST (BlockProcessing, StageByStageRunsEqualTheChainSampleBySample)
                     ASSERT_EQ (work[k], scratch[k]) << "round " << round << " pass " << pass << " value " << k;
             }
         }
+    }
+}
+
+TEST (BlockProcessing, ACoefficientScheduleSwitchesTheMovingFiltersPartByPart)
+{
+    // A run whose moving filters change their coefficients every 16 frames,
+    // against the chain sample by sample with the coefficients put into the
+    // filters before each part: the same output, and afterwards the same
+    // states and the last part's coefficients.
+    using namespace pikfold::dsp;
+
+    std::mt19937 random (41);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f), signal (-2.0f, 2.0f);
+
+    for (int round = 0; round < 24; ++round)
+    {
+        auto reference = makeBank (48000.0);
+        const int m = round < 4 ? maxRunFrames : 1 + (int) (unit (random) * (float) (maxRunFrames - 1));
+
+        ChainValues values[maxRunFrames];
+        ChainRunValues runValues;
+        runValues.resoPostDrive = round % 2 == 0;
+
+        for (int k = 0; k < m; ++k)
+        {
+            values[k] = randomChainValues (random, round % 3 == 0);
+            values[k].resoPostDrive = runValues.resoPostDrive;
+            runValues.setFrame (k, values[k]);
+        }
+
+        // Each part's sets from gliding settings.
+        CoefficientSchedule schedule;
+        schedule.numParts = (m + CoefficientSchedule::partFrames - 1) / CoefficientSchedule::partFrames;
+
+        for (int part = 0; part < schedule.numParts; ++part)
+        {
+            const Settings s { unit (random), 100.0f * unit (random), unit (random), 1.0f, unit (random), 1.0f, unit (random),
+                               1.0f, 1.0f, 0.18f, 20.0f + 200.0f * unit (random) };
+            schedule.sets[part] = coefficientsFor<FastMath> (s, 200.0f + 5000.0f * unit (random));
+        }
+
+        // Warm states, the same in both banks.
+        for (int k = 0; k < 32; ++k)
+            processChainSample<FastMath> (Pair::of (signal (random), signal (random)), reference, values[0]);
+
+        auto scheduled = reference;
+
+        alignas (16) float frames[2 * maxRunFrames], scratch[2 * maxRunFrames], expected[2 * maxRunFrames];
+        for (int k = 0; k < 2 * m; ++k)
+            frames[k] = signal (random);
+
+        for (int k = 0; k < m; ++k)
+        {
+            if (k % CoefficientSchedule::partFrames == 0)
+                loadMovingSets (reference, schedule.sets[k / CoefficientSchedule::partFrames]);
+
+            const auto y = processChainSample<FastMath> (Pair::load (frames + 2 * k), reference, values[k]);
+            expected[2 * k] = y.left();
+            expected[2 * k + 1] = y.right();
+        }
+
+        processChainFrames<FastMath> (frames, m, scheduled, runValues, scratch, &schedule);
+
+        for (int k = 0; k < 2 * m; ++k)
+            ASSERT_EQ (frames[k], expected[k]) << "round " << round << " value " << k;
+
+        std::vector<BiquadCore> a, b;
+        reference.forEach ([&] (StereoBiquad& f) { a.push_back (f.core); });
+        scheduled.forEach ([&] (StereoBiquad& f) { b.push_back (f.core); });
+
+        for (size_t i = 0; i < a.size(); ++i)
+            for (auto member : { &BiquadCore::s0, &BiquadCore::s1, &BiquadCore::b0, &BiquadCore::b1, &BiquadCore::b2,
+                                 &BiquadCore::a1, &BiquadCore::a2 })
+                ASSERT_EQ (std::memcmp (&(a[i].*member), &(b[i].*member), sizeof (Pair)), 0) << "round " << round << " filter " << i;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 using namespace pikfold::dsp;
 
@@ -196,6 +197,37 @@ TEST (CoefficientSets, AllMovingSetsAtOnceEqualTheFrameworksMakers)
     }
 }
 
+TEST (CoefficientSets, SeveralDesignsAtOnceEqualEachMadeAlone)
+{
+    std::mt19937 random (17);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+
+    for (int count = 0; count <= 9; ++count)
+    {
+        std::vector<MovingSetDesigns> designs ((size_t) count);
+
+        for (auto& part : designs)
+            part = designMovingSets ({ 48000.0f, 10.0f * std::pow (2400.0f, unit (random)), 30.0f * unit (random) - 6.0f,
+                                       0.707f + 20.0f * unit (random), 6.0f * unit (random), 20.0f * std::pow (1000.0f, unit (random)),
+                                       0.23f + 2.1f * unit (random), 10.0f + 300.0f * unit (random), 0.5f + 1.5f * unit (random),
+                                       3.0f + 7.0f * unit (random) });
+
+        std::vector<NormalisedSets> exact ((size_t) count + 1), fast ((size_t) count + 1);
+        const NormalisedSets untouched {};
+        makeMovingSetsNormalised<ExactMath> (designs.data(), exact.data(), count);
+        makeMovingSetsNormalised<FastMath> (designs.data(), fast.data(), count);
+
+        for (size_t i = 0; i < (size_t) count; ++i)
+        {
+            EXPECT_EQ (exact[i], makeMovingSetsNormalised<ExactMath> (designs[i])) << count << " designs, design " << i;
+            EXPECT_EQ (fast[i], makeMovingSetsNormalised<FastMath> (designs[i])) << count << " designs, design " << i;
+        }
+
+        EXPECT_EQ (exact[(size_t) count], untouched); // nothing written past the last
+        EXPECT_EQ (fast[(size_t) count], untouched);
+    }
+}
+
 TEST (CoefficientSets, FastSetsStayWithinAMillionthOfTheFrameworks)
 {
     // The fast tangents, sines and cosines: every coefficient within 1e-6
@@ -291,6 +323,57 @@ TEST (CoefficientSets, RecomputeTouchesOnlySetsWhoseDesignMoved)
     // The values are those of the framework's makers.
     const auto expected = juce::dsp::IIR::Coefficients<float>::makeBandPass (48000.0, 12.0f, 1.2f);
     EXPECT_EQ (rawOf (*p->gritBandPass), rawOf (*expected));
+}
+
+TEST (CoefficientSets, AdvancingThroughSeveralInputsEqualsUpdatingOneAtATime)
+{
+    // Gliding inputs four at a time (as a run of 64 frames takes them), some
+    // steps under the thresholds, against the recompute called for each.
+    auto batched = soundtest::makePrepared (48000.0), single = soundtest::makePrepared (48000.0);
+    auto in = defaultsAt (48000.0f);
+    std::mt19937 random (29);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+
+    for (int run = 0; run < 40; ++run)
+    {
+        const int count = 1 + run % 4;
+        CoefficientInputs inputs[4];
+        NormalisedSets after[4];
+        uint32_t expectedRemade = 0;
+
+        for (int i = 0; i < count; ++i)
+        {
+            if (unit (random) > 0.3f) in[kInputLowFrequency] += (unit (random) - 0.5f) * 0.4f; // often under 0.05 Hz
+            if (unit (random) > 0.5f) in[kInputLowDriveDb] = 24.0f * unit (random);
+            if (unit (random) > 0.7f) in[kInputHiFrequency] += unit (random);
+            if (unit (random) > 0.7f) in[kInputResoPeakDb] = 6.0f * unit (random);
+            inputs[i] = in;
+
+            const auto cacheBefore = single->coefficientDesignCache;
+            update (*single, in);
+
+            for (int set = 0; set < numMovingSets; ++set)
+                if (! single->coefficientDesignCache[(size_t) set].sameAs (cacheBefore[(size_t) set]))
+                    expectedRemade |= 1u << set;
+
+            after[i] = single->movingCoefficients;
+        }
+
+        NormalisedSets got[4];
+        const auto remade = batched->advanceMovingCoefficients<ExactMath> (inputs, count, got);
+
+        EXPECT_EQ (remade, expectedRemade) << "run " << run;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ (got[i], after[i]) << "run " << run << " inputs " << i;
+
+        EXPECT_EQ (std::memcmp (&batched->coefficientInputsLast, &single->coefficientInputsLast, sizeof (CoefficientInputs)), 0);
+
+        // The sets themselves are written when asked; the single recompute wrote them already.
+        batched->writeMovingSets (remade, true);
+        EXPECT_EQ (rawOf (*batched->lowBandPass), rawOf (*single->lowBandPass));
+        EXPECT_EQ (rawOf (*batched->resoPeak), rawOf (*single->resoPeak));
+        EXPECT_EQ (rawOf (*batched->hiBandPass), rawOf (*single->hiBandPass));
+    }
 }
 
 TEST (CoefficientSets, SetsAreSharedByBothChannelsAndBothDriveSections)
