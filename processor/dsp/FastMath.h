@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <type_traits>
 #include <cstdint>
 #include <cstddef>
 #include <cstring>
@@ -180,13 +181,30 @@ struct FastMath
         return (float) exp2 ((double) x * log2Of10);
     }
 
+    /** 10^x of Q vectors of four, side by side (so that their polynomials overlap). */
+    template <size_t Q>
+    static void exp10 (__m128* x) noexcept
+    {
+        const auto c = _mm_set1_pd (log2Of10);
+        __m128d t[2 * Q];
+
+        for (size_t i = 0; i < Q; ++i)
+        {
+            const auto v = _mm_min_ps (_mm_max_ps (x[i], _mm_set1_ps (-37.0f)), _mm_set1_ps (38.0f));
+            t[2 * i] = _mm_mul_pd (_mm_cvtps_pd (v), c);
+            t[2 * i + 1] = _mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (v, v)), c);
+        }
+
+        exp2<2 * Q> (t);
+
+        for (size_t i = 0; i < Q; ++i)
+            x[i] = _mm_movelh_ps (_mm_cvtpd_ps (t[2 * i]), _mm_cvtpd_ps (t[2 * i + 1]));
+    }
+
     static __m128 exp10 (__m128 x) noexcept
     {
-        x = _mm_min_ps (_mm_max_ps (x, _mm_set1_ps (-37.0f)), _mm_set1_ps (38.0f));
-        const auto c = _mm_set1_pd (log2Of10);
-        __m128d t[2] { _mm_mul_pd (_mm_cvtps_pd (x), c), _mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (x, x)), c) };
-        exp2<2> (t);
-        return _mm_movelh_ps (_mm_cvtpd_ps (t[0]), _mm_cvtpd_ps (t[1]));
+        exp10<1> (&x);
+        return x;
     }
 
     static float pow (float x, float y) noexcept
@@ -222,12 +240,32 @@ struct FastMath
     {
         int i = 0;
 
-        for (; i + 3 < m; i += 4)
+        // Sixteen values at a time, then four.
+        const auto quads = [&] (auto count) noexcept
         {
-            const auto d = _mm_loadu_ps (dB + i);
-            const auto above = _mm_cmpgt_ps (d, _mm_set1_ps (-100.0f));
-            _mm_storeu_ps (gain + i, _mm_and_ps (above, exp10 (_mm_mul_ps (d, _mm_set1_ps (0.05f)))));
-        }
+            constexpr size_t q = decltype (count)::value;
+            __m128 x[q], above[q];
+
+            for (size_t k = 0; k < q; ++k)
+            {
+                const auto d = _mm_loadu_ps (dB + i + 4 * (int) k);
+                above[k] = _mm_cmpgt_ps (d, _mm_set1_ps (-100.0f));
+                x[k] = _mm_mul_ps (d, _mm_set1_ps (0.05f));
+            }
+
+            exp10<q> (x);
+
+            for (size_t k = 0; k < q; ++k)
+                _mm_storeu_ps (gain + i + 4 * (int) k, _mm_and_ps (above[k], x[k]));
+
+            i += 4 * (int) q;
+        };
+
+        while (i + 15 < m)
+            quads (std::integral_constant<size_t, 4>{});
+
+        while (i + 3 < m)
+            quads (std::integral_constant<size_t, 1>{});
 
         for (; i < m; ++i)
             gain[i] = dB[i] > -100.0f ? exp10 (dB[i] * 0.05f) : 0.0f;

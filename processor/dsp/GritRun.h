@@ -48,7 +48,7 @@ inline void formGritRun (const GritRunInputs& in, int m, bool driveMoves, bool l
                          float levelBlock, DrivePowers&& drivePowers, LevelPowers&& levelPowers, ToGains&& toGains,
                          float* drives, float* levels) noexcept
 {
-    alignas (16) float amount[maxRunFrames], drivePower[maxRunFrames] {}, levelPower[maxRunFrames] {},
+    alignas (16) float amount[maxRunFrames], drivePower[maxRunFrames], levelPower[maxRunFrames],
                        driveGain[maxRunFrames], level[maxRunFrames];
 
     const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept

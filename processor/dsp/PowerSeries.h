@@ -3,6 +3,7 @@
 #include "FastMath.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include <emmintrin.h>
 
@@ -58,26 +59,60 @@ public:
         const auto inverse = _mm_set1_pd (anchorInverse);
         const auto power = _mm_set1_pd (anchorPower);
 
-        const auto series = [&] (__m128d values) noexcept
+        // The series of n pairs of values side by side (so that their chains overlap).
+        const auto seriesOf = [&] (__m128d* values, auto count) noexcept
         {
-            const auto u = _mm_mul_pd (_mm_sub_pd (values, a), inverse); // x - a is exact in double
-            auto p = _mm_set1_pd (coefficients[order - 1]);
+            constexpr int n = decltype (count)::value;
+            __m128d u[n], p[n];
+
+            for (int i = 0; i < n; ++i)
+            {
+                u[i] = _mm_mul_pd (_mm_sub_pd (values[i], a), inverse); // x - a is exact in double
+                p[i] = _mm_set1_pd (coefficients[order - 1]);
+            }
 
             for (int k = order - 2; k >= 0; --k)
-                p = _mm_add_pd (_mm_mul_pd (p, u), _mm_set1_pd (coefficients[k]));
+                for (int i = 0; i < n; ++i)
+                    p[i] = _mm_add_pd (_mm_mul_pd (p[i], u[i]), _mm_set1_pd (coefficients[k]));
 
-            return _mm_cvtpd_ps (_mm_add_pd (power, _mm_mul_pd (power, _mm_mul_pd (p, u))));
+            for (int i = 0; i < n; ++i)
+                values[i] = _mm_add_pd (power, _mm_mul_pd (power, _mm_mul_pd (p[i], u[i])));
+        };
+
+        const auto series = [&] (__m128d values) noexcept
+        {
+            seriesOf (&values, std::integral_constant<int, 1>{});
+            return _mm_cvtpd_ps (values);
         };
 
         int j = 0;
 
-        for (; j + 3 < m; j += 4)
+        // Sixteen values at a time, then four.
+        const auto quads = [&] (auto count) noexcept
         {
-            const auto four = _mm_loadu_ps (x + j);
-            const auto low2 = series (_mm_cvtps_pd (four));
-            const auto high2 = series (_mm_cvtps_pd (_mm_movehl_ps (four, four)));
-            _mm_storeu_ps (out + j, _mm_movelh_ps (low2, high2));
-        }
+            constexpr int q = decltype (count)::value;
+            __m128d pairs[2 * q];
+
+            for (int i = 0; i < q; ++i)
+            {
+                const auto four = _mm_loadu_ps (x + j + 4 * i);
+                pairs[2 * i] = _mm_cvtps_pd (four);
+                pairs[2 * i + 1] = _mm_cvtps_pd (_mm_movehl_ps (four, four));
+            }
+
+            seriesOf (pairs, std::integral_constant<int, 2 * q>{});
+
+            for (int i = 0; i < q; ++i)
+                _mm_storeu_ps (out + j + 4 * i, _mm_movelh_ps (_mm_cvtpd_ps (pairs[2 * i]), _mm_cvtpd_ps (pairs[2 * i + 1])));
+
+            j += 4 * q;
+        };
+
+        while (j + 15 < m)
+            quads (std::integral_constant<int, 4>{});
+
+        while (j + 3 < m)
+            quads (std::integral_constant<int, 1>{});
 
         for (; j < m; ++j)
             _mm_store_ss (out + j, series (_mm_set_sd ((double) x[j])));
