@@ -119,7 +119,8 @@ namespace
 
     enum Kind { bandPass, highPass, lowPass, peak };
     constexpr Kind kinds[lanes] { bandPass, bandPass, highPass, peak, bandPass, highPass, lowPass, lowPass };
-    constexpr int peakLane = 3; // in the first four
+    constexpr int peakLane = 3; // in the first four, in the second pair
+    static_assert (kinds[peakLane] == peak && peakLane % 4 >= 2);
 
     /** For each kind, a lane mask: all bits set in the lanes of that kind. */
     struct LaneMasks
@@ -210,7 +211,8 @@ namespace
         for (int d = 0; d < P; ++d)
             x0s[lanes * d + peakLane] *= 0.5f;
 
-        for (int i = 0; i < lanes * P; i += 2)
+        // The tangent of two lanes as a ratio tn / td.
+        const auto tangent = [&] (int i, __m128d& tn, __m128d& td) noexcept
         {
             const auto x0 = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (x0s + i))));
             const auto flip = _mm_cmpgt_pd (x0, quarterPi);
@@ -220,29 +222,35 @@ namespace
             const auto q = horner (z, { 1.0, 1.36812963470692954678e4, -1.32089234440210967447e6,
                                         2.50083801823357915839e7, -5.38695755929454629881e7 });
             const auto numerator = _mm_mul_pd (x, _mm_add_pd (q, _mm_mul_pd (z, p)));
+            tn = select (flip, q, numerator);
+            td = select (flip, numerator, q);
+        };
 
-            // The lanes' tangent as a ratio tn / td.
-            const auto tn = select (flip, q, numerator);
-            const auto td = select (flip, numerator, q);
+        // Four lanes at a time: the tangents rounded to single precision, and
+        // inverted there as the makers do.
+        for (int i = 0; i < lanes * P; i += 4)
+        {
+            __m128d tn[2], td[2];
+            tangent (i, tn[0], td[0]);
+            tangent (i + 2, tn[1], td[1]);
 
-            // The tangent rounded to single precision, and inverted there as the makers do.
-            const auto t = _mm_cvtpd_ps (_mm_div_pd (tn, td));
-            const auto highPassLanes = _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (laneMasks.highPass + i % lanes)));
-            const auto n = _mm_or_ps (_mm_and_ps (highPassLanes, t), _mm_andnot_ps (highPassLanes, _mm_div_ps (_mm_set1_ps (1.0f), t)));
-            _mm_storel_pi (reinterpret_cast<__m64*> (a.n + i), n);
+            const auto t = _mm_movelh_ps (_mm_cvtpd_ps (_mm_div_pd (tn[0], td[0])), _mm_cvtpd_ps (_mm_div_pd (tn[1], td[1])));
+            const auto highPassLanes = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (laneMasks.highPass + i % lanes)));
+            _mm_store_ps (a.n + i, _mm_or_ps (_mm_and_ps (highPassLanes, t), _mm_andnot_ps (highPassLanes, _mm_div_ps (_mm_set1_ps (1.0f), t))));
 
-            if (i % lanes == (peakLane & ~1))
+            if (i % lanes == (peakLane & ~3)) // the peak's lanes hold the tangent of half its angle
             {
-                const auto tn2 = _mm_mul_pd (tn, tn), td2 = _mm_mul_pd (td, td);
+                const auto tn2 = _mm_mul_pd (tn[1], tn[1]), td2 = _mm_mul_pd (td[1], td[1]);
                 const auto inverse = _mm_div_pd (_mm_set1_pd (1.0), _mm_add_pd (td2, tn2));
-                const auto sine = _mm_mul_pd (_mm_mul_pd (_mm_set1_pd (2.0), _mm_mul_pd (tn, td)), inverse);
+                const auto sine = _mm_mul_pd (_mm_mul_pd (_mm_set1_pd (2.0), _mm_mul_pd (tn[1], td[1])), inverse);
                 const auto cosine = _mm_mul_pd (_mm_sub_pd (td2, tn2), inverse);
-                _mm_storel_pi (reinterpret_cast<__m64*> (a.sine + i), _mm_cvtpd_ps (sine));
-                _mm_storel_pi (reinterpret_cast<__m64*> (a.cosine + i), _mm_cvtpd_ps (cosine));
+                _mm_store_ps (a.sine + i, _mm_movelh_ps (_mm_setzero_ps(), _mm_cvtpd_ps (sine)));
+                _mm_store_ps (a.cosine + i, _mm_movelh_ps (_mm_setzero_ps(), _mm_cvtpd_ps (cosine)));
             }
             else
             {
-                a.sine[i] = a.sine[i + 1] = a.cosine[i] = a.cosine[i + 1] = 0.0f;
+                _mm_store_ps (a.sine + i, _mm_setzero_ps());
+                _mm_store_ps (a.cosine + i, _mm_setzero_ps());
             }
         }
 
@@ -260,14 +268,28 @@ void makeMovingSetsNormalised (const MovingSetDesigns* designs, NormalisedSets* 
     constexpr float pi = juce::MathConstants<float>::pi;
     alignas (16) float q[lanes * P], gain[lanes * P], angles[lanes * P];
 
-    // The angles, as the makers take them.
+    // The angles, as the makers take them: (2 pi max (f, 2)) / fs for the
+    // peak, (pi f) / fs for the others, four lanes at a time.
+    alignas (16) float frequency[lanes * P], rate[lanes * P];
+
     for (int i = 0; i < lanes * P; ++i)
     {
         const auto& d = designs[i / lanes][(size_t) std::min (i % lanes, numMovingSets - 1)];
         q[i] = d.q;
         gain[i] = d.gain;
-        angles[i] = kinds[i % lanes] == peak ? (2 * pi * juce::jmax (d.frequency, 2.0f)) / d.sampleRate
-                                             : pi * d.frequency / d.sampleRate;
+        frequency[i] = d.frequency;
+        rate[i] = d.sampleRate;
+    }
+
+    for (int h = 0; h < lanes * P; h += 4)
+    {
+        const auto f = _mm_load_ps (frequency + h);
+        const auto isPeak = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (laneMasks.peak + h % lanes)));
+        const auto below = _mm_cmplt_ps (f, _mm_set1_ps (2.0f)); // jmax (f, 2) = f < 2 ? 2 : f
+        const auto atLeastTwo = _mm_or_ps (_mm_and_ps (below, _mm_set1_ps (2.0f)), _mm_andnot_ps (below, f));
+        const auto peakNumerator = _mm_mul_ps (_mm_set1_ps (2 * pi), atLeastTwo);
+        const auto numerator = _mm_or_ps (_mm_and_ps (isPeak, peakNumerator), _mm_andnot_ps (isPeak, _mm_mul_ps (_mm_set1_ps (pi), f)));
+        _mm_store_ps (angles + h, _mm_div_ps (numerator, _mm_load_ps (rate + h)));
     }
 
     AngleFunctions functions;
