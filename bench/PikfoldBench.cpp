@@ -75,11 +75,30 @@ namespace
         int64_t block = 0;
 
         // Setting (c): each float parameter swings around its setting (b)
-        // value with a period of its own, so every value changes every block.
-        std::vector<std::pair<juce::RangedAudioParameter*, float>> moving;
+        // value with a period of its own, so every value changes every block
+        // (a swing past either end of the range turns back from it, so that a
+        // value at an end keeps moving). The values are worked out beforehand,
+        // a period of each, so that the timing holds the parameter calls but
+        // not the benchmark's own sines.
+        struct Moving { juce::RangedAudioParameter* parameter; std::vector<float> values; };
+        std::vector<Moving> moving;
+
         for (auto* id : floatParameters)
+        {
             if (auto* parameter = processor->valueTreeState.getParameter (id))
-                moving.emplace_back (parameter, parameter->getValue());
+            {
+                const auto period = 40 + 7 * (int) moving.size();
+                Moving m { parameter, std::vector<float> ((size_t) period) };
+
+                for (int block = 0; block < period; ++block)
+                {
+                    const auto v = parameter->getValue() + 0.05f * std::sin (6.283185307f * (float) block / (float) period);
+                    m.values[(size_t) block] = v > 1.0f ? 2.0f - v : std::abs (v);
+                }
+
+                moving.push_back (std::move (m));
+            }
+        }
 
         const auto loud = [&]
         {
@@ -117,12 +136,8 @@ namespace
 
             if (c == Case::everythingMoving)
             {
-                for (size_t i = 0; i < moving.size(); ++i)
-                {
-                    const auto phase = 6.283185307f * (float) block / (float) (40 + 7 * i);
-                    const auto value = juce::jlimit (0.0f, 1.0f, moving[i].second + 0.05f * std::sin (phase));
-                    moving[i].first->setValueNotifyingHost (value);
-                }
+                for (auto& m : moving)
+                    m.parameter->setValueNotifyingHost (m.values[(size_t) (block % (int64_t) m.values.size())]);
             }
 
             processor->processBlock (buffer, midi);
