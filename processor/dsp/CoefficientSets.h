@@ -67,7 +67,7 @@ enum MovingSet : int
     designs are the same only when all four values compare equal. */
 struct CoefficientDesign
 {
-    float sampleRate = 0.0f, frequency = 0.0f, q = 0.0f, gain = 0.0f;
+    float sampleRate, frequency, q, gain; // left unset (arrays of designs are filled before use); {} gives zeros
 
     bool sameAs (const CoefficientDesign& o) const noexcept
     {

@@ -186,7 +186,7 @@ private:
     }
 
     double gain = 0.0, step = 0.0, ratio = 1.0, otherStep = 0.0, otherRatio = 1.0;
-    double powers[maxRun + 1] {};
+    double powers[maxRun + 1]; // set by makePowers before any use (powersValid)
     float last = 0.0f, stepAsFloat = 0.0f;
     bool valid = false, stepIsFloat = true, powersValid = false;
 };

@@ -237,7 +237,7 @@ private:
     static constexpr int maxGroups = maxSmoothers / 4;
 
     int numSmoothers, numGroups;
-    LinearSmoother* members[maxSmoothers] {};
+    LinearSmoother* members[maxSmoothers]; // the first 4 numGroups are set
     __m128 value[maxGroups], step[maxGroups], target[maxGroups];
     __m128i remaining[maxGroups];
 };

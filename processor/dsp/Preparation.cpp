@@ -210,7 +210,8 @@ uint32_t PikFOLDAudioProcessor::advanceMovingCoefficients (const CoefficientInpu
         recompute[i] = numDesigns++;
     }
 
-    makeMovingSetsNormalised<Math> (designs, normalised, numDesigns);
+    if (numDesigns > 0)
+        makeMovingSetsNormalised<Math> (designs, normalised, numDesigns);
 
     // Only the sets whose design moved are taken.
     uint32_t remade = 0;
