@@ -4,6 +4,7 @@
 
 #include "../PikFOLDAudioProcessor.h"
 
+#include "DecibelSeries.h"
 #include "GainSeries.h"
 #include "GritRun.h"
 #include "OutputStage.h"
@@ -285,6 +286,7 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
 
     GainSeries preGainSeries, postGainSeries, resoTrimSeries, lowDriveSeries, lowTrimSeries, hiDriveSeries, hiTrimSeries;
     PowerSeries drivePowers (1.2f), levelPowers (1.1f);
+    DecibelSeries gritDriveGains;
 
     const auto powers = [] (PowerSeries& series, float* values, float exponent, int m) noexcept
     {
@@ -336,7 +338,13 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
         formGritRun (inputs, m, driveMoves, levelMoves, gritDriveBlock, gritLevelBlock,
                      [&] (float* values, int count) noexcept { powers (drivePowers, values, 1.2f, count); },
                      [&] (float* values, int count) noexcept { powers (levelPowers, values, 1.1f, count); },
-                     [] (const float* dB, float* gains, int count) noexcept { Math::decibelsToGains (dB, gains, count); },
+                     [&] (const float* dB, float* gains, int count) noexcept
+                     {
+                         if constexpr (std::is_same_v<Math, FastMath>)
+                             gritDriveGains.convert (dB, gains, count);
+                         else
+                             Math::decibelsToGains (dB, gains, count);
+                     },
                      runValues[chain::gritDrive], runValues[chain::gritLevel]);
     };
 

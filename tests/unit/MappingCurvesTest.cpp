@@ -1,3 +1,4 @@
+#include "processor/dsp/DecibelSeries.h"
 #include "processor/dsp/GainSeries.h"
 #include "processor/dsp/GritRun.h"
 #include "processor/dsp/LinearSmoother.h"
@@ -6,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <tuple>
@@ -393,6 +396,87 @@ TEST (PowerSeries, GivesEachGlidingValueItsPower)
 
     for (int j = 0; j < 16; ++j)
         EXPECT_EQ (out[j], direct[j]) << j;
+}
+
+TEST (DecibelSeries, GivesEachCurveValueItsGain)
+{
+    // The grit drive in decibels as a gliding amount gives it (runs of 64,
+    // slow and fast glides, jumps, a drive scale per glide), through the
+    // series: each gain is the correctly rounded 10^x of x = dB * 0.05f
+    // (within an ulp at a rare tie), as FastMath's is. Runs the series
+    // cannot take (a jump, -100 dB and below, not a number) are converted as
+    // FastMath::decibelsToGains does.
+    std::mt19937 random (47);
+    std::uniform_real_distribution<float> target (0.0f, 1.0f), scale (0.0f, 4.0f);
+    std::uniform_int_distribution<int> kind (0, 9);
+
+    const auto ulps = [] (float a, float b)
+    {
+        const auto size = std::max (std::abs (a), std::abs (b));
+        return size == 0.0f ? 0.0f : std::abs (a - b) / (size * std::numeric_limits<float>::epsilon());
+    };
+
+    float worst = 0.0f;
+    int values = 0, runs = 0;
+
+    for (int glide = 0; glide < 300; ++glide)
+    {
+        LinearSmoother s;
+        s.reset (48000.0, glide % 4 == 0 ? 0.002 : (glide % 4 == 1 ? 0.5 : 0.023));
+        s.setCurrentAndTargetValue (target (random));
+        const auto k = scale (random);
+        DecibelSeries series;
+
+        for (int block = 0; block < 6; ++block)
+        {
+            switch (kind (random))
+            {
+                case 0:  s.setCurrentAndTargetValue (target (random)); break; // a jump
+                case 1:  break;
+                default: s.setTargetValue (target (random)); break;
+            }
+
+            for (int run = 0; run < 8; ++run)
+            {
+                const int m = run == 7 ? 29 : 64;
+                float amount[64], dB[64], gains[64];
+                s.stepRun (amount, m);
+
+                for (int j = 0; j < m; ++j)
+                    dB[j] = gritDriveDb<FastMath> (amount[j], k);
+
+                series.convert (dB, gains, m);
+                ++runs;
+
+                for (int j = 0; j < m; ++j)
+                {
+                    const auto exact = (float) std::pow (10.0, (double) (dB[j] * 0.05f));
+                    worst = std::max (worst, ulps (gains[j], exact));
+                    ++values;
+                }
+            }
+        }
+    }
+
+    EXPECT_GT (values, 500000);
+    EXPECT_LE (worst, 1.0f) << runs << " runs";
+
+    // Runs it cannot take: exactly FastMath's gains.
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+    for (float odd : { -100.0f, -140.0f, notANumber, 700.0f })
+    {
+        DecibelSeries series;
+        float dB[16], gains[16], direct[16];
+        std::fill_n (dB, 16, 12.0f);
+        series.convert (dB, gains, 16); // anchored at 12 dB
+        dB[5] = odd;
+        series.convert (dB, gains, 16);
+        FastMath::decibelsToGains (dB, direct, 16);
+
+        for (int j = 0; j < 16; ++j)
+            EXPECT_EQ (std::memcmp (&gains[j], &direct[j], sizeof (float)), 0) << odd << " at " << j;
+    }
 }
 
 TEST (GritRun, FormsWhatTheSingleFrameCurvesGive)
