@@ -85,10 +85,13 @@ public:
 };
 
 /** How every benchmark of bench/ is run: CPU time of the process (steadier than
-    wall time on a shared machine), repeated, fastest repetition kept. */
+    wall time on a shared machine), repeated, fastest repetition kept. Many
+    short repetitions rather than a few long ones: when the machine's speed
+    changes in the middle of a run, every case then has repetitions on both
+    sides of the change, and no case keeps a fast moment to itself. */
 inline benchmark::internal::Benchmark* configure (benchmark::internal::Benchmark* b)
 {
-    return b->Unit (benchmark::kNanosecond)->MinTime (0.2)->Repetitions (9);
+    return b->Unit (benchmark::kNanosecond)->MinTime (0.067)->Repetitions (27);
 }
 
 /** Keeps the process (and the processes it starts) on the CPU it runs on, so
