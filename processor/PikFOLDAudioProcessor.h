@@ -321,7 +321,7 @@ public:
                                    float resoPeakDb, float hiFrequency, float hiQ, float tuningLimit,
                                    float tuningHpRatio, float tuningLpRatio) noexcept;
 
-    /** The recompute of updateFilterCoefficients for `count` (at most 4)
+    /** The recompute of updateFilterCoefficients for `count` (at most CoefficientSchedule::maxParts)
         inputs in turn, without writing anything into the sets or filters:
         movingCoefficients follow the inputs, and after[i], if given, receives
         them as they stand after inputs[i]. Returns the sets remade, one bit

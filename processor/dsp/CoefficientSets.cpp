@@ -257,10 +257,7 @@ namespace
         for (int d = 0; d < P; ++d)
             a.n[lanes * d + peakLane] = 1.0f;
     }
-}
 
-namespace
-{
 /** P designs at once, side by side, so that their long chains of latency overlap. */
 template <typename Math, int P>
 void makeMovingSetsNormalised (const MovingSetDesigns* designs, NormalisedSets* result) noexcept
@@ -362,7 +359,7 @@ void makeMovingSetsNormalised (const MovingSetDesigns* designs, NormalisedSets* 
             for (size_t c = 0; c < 5; ++c)
                 result[d][set][c] = out[c][lanes * d + (int) set];
 }
-}
+} // namespace
 
 template <typename Math>
 NormalisedSets makeMovingSetsNormalised (const MovingSetDesigns& designs) noexcept

@@ -188,7 +188,7 @@ template <typename Math>
 uint32_t PikFOLDAudioProcessor::advanceMovingCoefficients (const CoefficientInputs* inputs, int count,
                                                            NormalisedSets* after) noexcept
 {
-    constexpr int maxCount = 4;
+    constexpr int maxCount = CoefficientSchedule::maxParts;
     count = std::clamp (count, 0, maxCount);
 
     // Which inputs recompute (each compared with the last that did), their

@@ -20,9 +20,8 @@ using namespace pikfold::dsp;
 namespace
 {
     constexpr int glideRunFrames = maxRunFrames;   // values of gliding smoothers are formed for runs of 64 frames,
-    constexpr int coefficientRunFrames = 16;       // coefficients are refreshed every 16 samples while they glide
-    static_assert (glideRunFrames == LinearSmoother::maxRun && glideRunFrames == GainSeries::maxRun
-                   && glideRunFrames == maxRunFrames && coefficientRunFrames == CoefficientSchedule::partFrames);
+    constexpr int coefficientRunFrames = CoefficientSchedule::partFrames; // coefficients are refreshed every 16 samples while they glide
+    static_assert (glideRunFrames == LinearSmoother::maxRun && glideRunFrames == GainSeries::maxRun && coefficientRunFrames == 16);
 
     /** A smoother seen from the chain: whether it was ramping when the block
         began, and its values for the frames of the current run (in an array

@@ -93,12 +93,9 @@ namespace
     /** Puts the moving sets' coefficients into the filters that use them (and nowhere else). */
     void loadMovingSets (FilterBank& f, const std::array<NormalisedCoefficients, numMovingSets>& sets)
     {
-        StereoBiquad* const users[numMovingSets] { &f.lowDrive[2], &f.hiDrive[2], &f.reso[0], &f.reso[1],
-                                                   &f.grit[0], &f.grit[2], &f.grit[3] };
-
         for (size_t i = 0; i < sets.size(); ++i)
         {
-            auto& core = users[i]->core;
+            auto& core = f.userOf ((MovingSet) i).core;
             core.b0 = Pair::both (sets[i][0]);
             core.b1 = Pair::both (sets[i][1]);
             core.b2 = Pair::both (sets[i][2]);
