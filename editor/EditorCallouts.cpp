@@ -6,6 +6,16 @@
 
 namespace
 {
+    /** While the window closes, a call-out box must not stay a child of it:
+        the framework's modal manager never deletes a box whose parent is
+        deleted, so box and content would be lost. Taken out of the window,
+        the box is deleted by the modal manager as soon as it is dismissed. */
+    void releaseFromClosingEditor (PikFOLDAudioProcessorEditor& editor, juce::Component& box)
+    {
+        if (editor.closing && box.getParentComponent() == &editor)
+            editor.removeChildComponent (&box);
+    }
+
     using SafeEditor = juce::Component::SafePointer<PikFOLDAudioProcessorEditor>;
 
     /** True when the caller is on the message thread; otherwise posts the call
@@ -41,6 +51,7 @@ void PikFOLDAudioProcessorEditor::closePresetMenu()
         box->removeComponentListener (this);
         box->setLookAndFeel (nullptr);
         box->dismiss();   // asynchronous: the box deletes itself and its content
+        releaseFromClosingEditor (*this, *box);
     }
 
     presetCallout = nullptr;
@@ -77,6 +88,7 @@ void PikFOLDAudioProcessorEditor::dismissStateMenu()
         {
             box->setLookAndFeel (nullptr);
             box->dismiss();
+            releaseFromClosingEditor (*this, *box);
         }
         else
         {
