@@ -3,10 +3,12 @@
 //   pikfold-host [--plugin BUNDLE] info
 //   pikfold-host [--plugin BUNDLE] render IN.wav OUT.wav [--param ID=VALUE ...] [--preset ID]
 //   pikfold-host [--plugin BUNDLE] demo [--param ID=VALUE ...] [--preset ID]
+//   pikfold-host [--plugin BUNDLE] editor [--scale 75|100|150|200] [--screenshot FILE.png] [--seconds N]
 //
 // BUNDLE defaults to $PIKFOLD_VST3, else ~/.vst3/pikFOLD.vst3. Exit status 0 on
 // success, 1 on a failure (reason on stderr), 2 on a usage error.
 
+#include "EditorCommand.h"
 #include "HostCore.h"
 
 #include <iostream>
@@ -37,12 +39,17 @@ namespace
         juce::String presetId;
     };
 
-    bool parse (const juce::StringArray& args, Options& o)
+    juce::File defaultBundle()
     {
         if (auto* env = std::getenv ("PIKFOLD_VST3"))
-            o.bundle = juce::File::getCurrentWorkingDirectory().getChildFile (env);
-        else
-            o.bundle = juce::File ("~/.vst3/pikFOLD.vst3");
+            return juce::File::getCurrentWorkingDirectory().getChildFile (env);
+
+        return juce::File ("~/.vst3/pikFOLD.vst3");
+    }
+
+    bool parse (const juce::StringArray& args, Options& o)
+    {
+        o.bundle = defaultBundle();
 
         for (int i = 0; i < args.size(); ++i)
         {
@@ -143,10 +150,14 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
 
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    if (int status = 0; pikfoldhost::runIfEditorCommandLine (args, defaultBundle(), status))
+        return status;
+
     Options options;
     if (! parse (args, options))
         return usage();
 
-    juce::ScopedJuceInitialiser_GUI juce;
     return run (options);
 }
