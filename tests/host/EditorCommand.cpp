@@ -45,6 +45,9 @@ juce::Result readEditorOptions (const juce::String& scale, const juce::String& s
 
         if (out.screenshot.isDirectory())
             return juce::Result::fail ("--screenshot names a folder: " + out.screenshot.getFullPathName());
+
+        if (! out.screenshot.getParentDirectory().isDirectory())
+            return juce::Result::fail ("--screenshot: there is no folder " + out.screenshot.getParentDirectory().getFullPathName());
     }
 
     if (seconds.isNotEmpty())
