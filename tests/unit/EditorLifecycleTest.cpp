@@ -391,6 +391,7 @@ TEST (EditorLifecycle, TheVersionLabelNamesThePlugInAndItsVersion)
 TEST (EditorLifecycle, AHundredWindowsOpenAndCloseWhileAudioAndAutomationRun)
 {
     PikFOLDAudioProcessor p;
+    p.setRateAndBufferSizeDetails (48000.0, 64);
     p.prepareToPlay (48000.0, 64);
 
     std::atomic<bool> stop { false };
@@ -443,5 +444,6 @@ TEST (EditorLifecycle, AHundredWindowsOpenAndCloseWhileAudioAndAutomationRun)
     audio.join();
 
     EXPECT_GT (blocks.load(), 100);
+    EXPECT_GE (p.getProcessedBlockCount(), blocks.load());   // the audio really ran through the chain
     EXPECT_EQ (p.getActiveEditor(), nullptr);
 }
