@@ -202,15 +202,14 @@ TEST_F (HostedEditorWindow, DraggingAndClickingEveryControlMovesItsParameter)
         }
         else
         {
-            // Towards the end that has room.
+            // Towards the end that has room. A knob covers its range in 500 px
+            // of drag, a drive slider in 425 px: 60 px move the parameter by
+            // 0.12 or 0.14 of its normalised range (which is the controls' own).
             const bool downwards = before > 0.5f;
             drag (c.grabAt, downwards ? -c.drag : c.drag);
-            const auto after = param.getValue();
+            const auto expectedStep = 60.0f / (c.drag == right ? 425.0f : 500.0f);
 
-            if (downwards)
-                EXPECT_LT (after, before - 0.02f);
-            else
-                EXPECT_GT (after, before + 0.02f);
+            EXPECT_NEAR (param.getValue(), before + (downwards ? -expectedStep : expectedStep), 0.015f);
         }
     }
 }
