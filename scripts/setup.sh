@@ -12,6 +12,7 @@ packages=(
     libx11-dev libxtst-dev         # the test host grabs the screen and synthesises mouse input
     clang-14 libclang-rt-14-dev    # fuzzers and ThreadSanitizer
     calf-plugins lv2-dev           # the peer plug-ins the benchmark compares against
+    sox                            # reads the test host's WAV files in a test
 )
 
 missing=()

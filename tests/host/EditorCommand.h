@@ -24,13 +24,3 @@ juce::Result readEditorOptions (const juce::String& scale, const juce::String& s
 int runEditorCommand (const juce::File& bundle, const EditorCommandOptions& options);
 
 } // namespace pikfoldhost
-
-namespace pikfoldhost
-{
-
-/** When the arguments name the editor command ("[--plugin BUNDLE] editor
-    [options]"), runs it and sets the exit status (2 for a usage error);
-    otherwise returns false. */
-bool runIfEditorCommandLine (const juce::StringArray& arguments, const juce::File& defaultBundle, int& status);
-
-}

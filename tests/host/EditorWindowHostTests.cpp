@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
     using pikfoldhost::EditorWindowSession;
@@ -253,22 +255,34 @@ TEST_F (HostedEditorWindow, BypassFromTheHostDimsTheWindowBelowTheTopBar)
 {
     const juce::Rectangle<int> knobArea { 152, 112, 208, 208 };
     const auto lit = grab (knobArea);
+    const juce::Point<int> probe { 104, 164 };   // on the knob's face
+    const auto litBrightness = lit.getPixelAt (probe.x, probe.y).getBrightness();
 
+    const auto brightnessNow = [&] { return grab (knobArea).getPixelAt (probe.x, probe.y).getBrightness(); };
+    const auto waitUntil = [] (const std::function<bool()>& condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 3000;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            EditorWindowSession::pump (30);
+        }
+
+        return true;
+    };
+
+    // The black dimmer at 0.8 leaves a fifth of the light; bypass off brings it all back.
     auto& bypass = parameter ("bypassOn");
     bypass.setValueNotifyingHost (1.0f);
-    EditorWindowSession::pump (600);   // the dimmer's 250 ms fade, with room to spare
-
-    const auto dimmed = grab (knobArea);
-    ASSERT_TRUE (dimmed.isValid());
-
-    // The same pixels, darker: the black dimmer at 0.8 leaves a fifth.
-    const auto centre = knobArea.getCentre() - knobArea.getPosition();
-    const auto a = lit.getPixelAt (centre.x, centre.y + 60), b = dimmed.getPixelAt (centre.x, centre.y + 60);
-    EXPECT_LT (b.getBrightness(), a.getBrightness() * 0.35f);
+    EXPECT_TRUE (waitUntil ([&] { return brightnessNow() < litBrightness * 0.25f; }));
+    EditorWindowSession::pump (300);
+    EXPECT_GT (brightnessNow(), litBrightness * 0.15f);   // dimmed, not blacked out
 
     bypass.setValueNotifyingHost (0.0f);
-    EditorWindowSession::pump (600);
-    EXPECT_FALSE (differs (grab (knobArea), lit));
+    EXPECT_TRUE (waitUntil ([&] { return ! differs (grab (knobArea), lit); }));
 }
 
 //==============================================================================
