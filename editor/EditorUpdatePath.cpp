@@ -49,12 +49,13 @@ void PikFOLDAudioProcessorEditor::parameterChanged (const juce::String& paramete
     if (trackedIdIndex.find (parameterID) == trackedIdIndex.end())
         return;
 
-    auto& cache = slotBaselineCache[(size_t) getActiveSlot()];
+    const auto slot = (size_t) getActiveSlot();
+    auto& cache = slotBaselineCache[slot];
 
     if (! cache.hasBaseline.load())
         return;
 
-    const bool modified = audioProcessor.slotDirty[(size_t) getActiveSlot()].load();
+    const bool modified = audioProcessor.slotDirty[slot].load();
 
     if (cache.dirty.exchange (modified) != modified)
     {
