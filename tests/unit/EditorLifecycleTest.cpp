@@ -5,6 +5,7 @@
 #include "editor/PikFOLDAudioProcessorEditor.h"
 #include "processor/PikFOLDAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/RealtimeGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -385,6 +386,37 @@ TEST (EditorLifecycle, TheVersionLabelNamesThePlugInAndItsVersion)
     PikFOLDAudioProcessor p;
     E e (p);
     EXPECT_EQ (e.versionLabel.getText(), "pikFOLD v1.5.4");
+}
+
+//==============================================================================
+TEST (EditorLifecycle, ParameterNotificationsNeverAllocateOrLock)
+{
+    PikFOLDAudioProcessor p;
+    E e (p);
+
+    // Ids made before the check, as the host's parameter objects hold theirs.
+    std::vector<juce::String> ids (p.trackedParameterIds.begin(), p.trackedParameterIds.end());
+    ids.push_back ("bypassOn");
+    ids.push_back ("notAParameter");
+
+    for (const float value : { 1.0f, 0.0f })
+    {
+        // Once modified, once back: the mirror of the modified flag flips both ways.
+        p.slotDirty[0].store (value > 0.5f);
+
+        testsupport::RealtimeCheck check;
+
+        for (const auto& id : ids)
+            e.parameterChanged (id, value);
+
+        EXPECT_TRUE (check.counts().clean()) << check.counts().allocations << " allocations, " << check.counts().locks << " locks";
+    }
+
+    EXPECT_TRUE (e.uiPoller.isPending());
+    EXPECT_TRUE (e.displayDirty.load());
+    EXPECT_TRUE (e.bypassDirty.load());
+    EXPECT_TRUE (e.trafoDirty.load());
+    EXPECT_TRUE (e.clipDirty.load());
 }
 
 //==============================================================================
