@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -457,9 +458,26 @@ TEST (EditorLifecycle, AHundredWindowsOpenAndCloseWhileAudioAndAutomationRun)
         }
     });
 
+    // As a host opens the window: whatever the processor hands out, with the
+    // product editor somewhere inside it.
+    const std::function<E* (juce::Component&)> productEditorIn = [&] (juce::Component& c) -> E*
+    {
+        if (auto* e = dynamic_cast<E*> (&c))
+            return e;
+
+        for (auto* child : c.getChildren())
+            if (auto* e = productEditorIn (*child))
+                return e;
+
+        return nullptr;
+    };
+
     for (int i = 0; i < 100; ++i)
     {
-        auto e = std::make_unique<E> (p);
+        std::unique_ptr<juce::AudioProcessorEditor> window (p.createEditorIfNeeded());
+        ASSERT_NE (window, nullptr);
+        auto* e = productEditorIn (*window);
+        ASSERT_NE (e, nullptr);
 
         if (i % 3 == 0)
             e->advancedButton.setToggleState (true, juce::sendNotificationSync);
@@ -468,7 +486,7 @@ TEST (EditorLifecycle, AHundredWindowsOpenAndCloseWhileAudioAndAutomationRun)
             e->toggleLinksPanel();
 
         testsupport::pumpMessages (i % 10 == 0 ? 40 : 3);
-        e.reset();
+        window.reset();
     }
 
     testsupport::pumpMessages (300);   // anything the editors left behind runs now, against nothing
