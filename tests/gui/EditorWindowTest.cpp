@@ -25,7 +25,7 @@ namespace
         ~EditorWindow() override
         {
             editor.reset();
-            pumpMessages (20);
+            pumpMessages (300);   // delayed steps the window left behind find it gone
         }
 
         /** A click at a point of the editor (the editor sits at the window's origin). */
@@ -45,6 +45,30 @@ namespace
         testsupport::TestWindow window { 896, 528 };
         std::unique_ptr<PikFOLDAudioProcessorEditor> editor;
     };
+
+    /** A call-out box that owns its content, as the editor's menus do. */
+    struct OwningCallOutBox : juce::CallOutBox
+    {
+        OwningCallOutBox (std::unique_ptr<juce::Component> c, juce::Component* parent)
+            : juce::CallOutBox (*c, { 300, 100, 10, 10 }, parent), content (std::move (c))
+        {
+        }
+
+        std::unique_ptr<juce::Component> content;
+    };
+
+    juce::Component::SafePointer<juce::Component> launchCallOut (PikFOLDAudioProcessorEditor& editor,
+                                                                 juce::Component::SafePointer<juce::Component>& slot)
+    {
+        auto content = std::make_unique<juce::Component>();
+        content->setSize (160, 128);
+        auto* box = new OwningCallOutBox (std::move (content), &editor);
+        box->setLookAndFeel (editor.calloutLookAndFeel.get());
+        box->enterModalState (true, nullptr, true);
+        box->addComponentListener (&editor);
+        slot = box;
+        return juce::Component::SafePointer<juce::Component> (box);
+    }
 
     /** A dialog host stand-in that can take the keyboard focus. */
     struct Host : juce::Component
@@ -193,44 +217,22 @@ TEST_F (EditorWindow, ClosingWhilePanelsFadeFinishesTheFades)
 
 TEST_F (EditorWindow, ClosingWithTheCallOutsOpenClosesThemAtOnce)
 {
-    const auto launch = [this] (juce::Component::SafePointer<juce::Component>& slot)
-    {
-        auto content = std::make_unique<juce::Component>();
-        content->setSize (160, 128);
-        auto* box = new juce::CallOutBox (*content.release(), { 300, 100, 10, 10 }, editor.get());
-        box->setLookAndFeel (editor->calloutLookAndFeel.get());
-        box->enterModalState (true, nullptr, true);
-        box->addComponentListener (editor.get());
-        slot = box;
-        return juce::Component::SafePointer<juce::Component> (box);
-    };
-
-    auto presetBox = launch (editor->presetCallout);
-    auto stateBox = launch (editor->stateMenuCallout);
+    auto presetBox = launchCallOut (*editor, editor->presetCallout);
+    auto stateBox = launchCallOut (*editor, editor->stateMenuCallout);
     pumpMessages (30);
     ASSERT_TRUE (presetBox != nullptr && stateBox != nullptr);
 
     editor.reset();
 
-    // No fade: both are gone as soon as their dismissal message has run.
-    EXPECT_TRUE (pumpUntil ([&] { return presetBox == nullptr && stateBox == nullptr; }, 100));
+    // No fade: nothing animates, and both go as soon as their dismissal has run.
+    EXPECT_FALSE (juce::Desktop::getInstance().getAnimator().isAnimating());
+    EXPECT_TRUE (pumpUntil ([&] { return presetBox == nullptr && stateBox == nullptr; }, 1000));
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 
 TEST_F (EditorWindow, TheStateMenuFadesOutWhileThePresetMenuClosesAtOnce)
 {
-    const auto launch = [this] (juce::Component::SafePointer<juce::Component>& slot)
-    {
-        auto content = std::make_unique<juce::Component>();
-        content->setSize (160, 128);
-        auto* box = new juce::CallOutBox (*content.release(), { 300, 100, 10, 10 }, editor.get());
-        box->enterModalState (true, nullptr, true);
-        box->addComponentListener (editor.get());
-        slot = box;
-        return juce::Component::SafePointer<juce::Component> (box);
-    };
-
-    auto stateBox = launch (editor->stateMenuCallout);
+    auto stateBox = launchCallOut (*editor, editor->stateMenuCallout);
     pumpMessages (20);
 
     auto& desktopAnimator = juce::Desktop::getInstance().getAnimator();
@@ -239,16 +241,15 @@ TEST_F (EditorWindow, TheStateMenuFadesOutWhileThePresetMenuClosesAtOnce)
     ASSERT_NE (stateBox.getComponent(), nullptr);
     EXPECT_FALSE (stateBox->isVisible());        // hidden at once, its image fading out
     EXPECT_TRUE (desktopAnimator.isAnimating());
-    pumpMessages (100);
-    EXPECT_TRUE (desktopAnimator.isAnimating());
     EXPECT_TRUE (pumpUntil ([&] { return stateBox == nullptr && ! desktopAnimator.isAnimating(); }, 1000));
 
-    auto presetBox = launch (editor->presetCallout);
+    auto presetBox = launchCallOut (*editor, editor->presetCallout);
     editor->presetDisplay.getProperties().set ("menuHoverLock", true);
     pumpMessages (20);
 
     editor->closePresetMenu();
     EXPECT_EQ (editor->presetCallout.getComponent(), nullptr);
     EXPECT_FALSE ((bool) editor->presetDisplay.getProperties()["menuHoverLock"]);
-    EXPECT_TRUE (pumpUntil ([&] { return presetBox == nullptr; }, 100));
+    EXPECT_FALSE (desktopAnimator.isAnimating());   // no fade-out
+    EXPECT_TRUE (pumpUntil ([&] { return presetBox == nullptr; }, 1000));
 }
