@@ -168,6 +168,7 @@ int main (int argc, char** argv)
     std::vector<gallery::Entry> entries;
     gallery::addToolkitBaseEntries (entries);
     gallery::addWidgetEntries (entries);
+    gallery::addDialogEntries (entries);
 
     juce::StringArray written;
     bool failed = false;
