@@ -148,10 +148,13 @@ juce::File settingsFileFor (const juce::PropertiesFile::Options& options)
 
 int percentFromStoredText (const juce::String& text)
 {
+    // Saturates far above any table size, so that a long run of digits
+    // cannot overflow.
+    constexpr int saturated = 1000000;
     int value = 0, digits = 0;
 
-    for (auto p = text.getCharPointer(); juce::CharacterFunctions::isDigit (*p) && digits < 5; ++p, ++digits)
-        value = value * 10 + (int) (*p - '0');
+    for (auto p = text.getCharPointer(); *p >= '0' && *p <= '9'; ++p, ++digits)
+        value = juce::jmin (value * 10 + (int) (*p - '0'), saturated);
 
     return digits > 0 && isTableSize (value) ? value : defaultSize;
 }
