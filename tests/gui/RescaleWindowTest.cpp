@@ -102,6 +102,15 @@ namespace
         juce::Point<int> buttonCentre()          { return inWindow (surface().getResizeButton().getBounds().getCentre()); }
         juce::Point<int> rowCentre (int index)   { return inWindow ({ 776 + 40, 384 + 4 + 32 * index + 16 }); }
 
+        /** Puts the pointer at a point of the window: the X server's pointer
+            (which the framework asks whether the mouse is over a component)
+            and a move event through the window. */
+        void pointAt (juce::Point<int> p)
+        {
+            juce::Desktop::setMousePosition (window.localPointToGlobal (p));
+            window.move (p);
+        }
+
         bool waitForState (int state)   { return testsupport::pumpUntil ([&] { return surface().getMenuState() == state; }, 3000); }
 
         testsupport::StandInProcessor processor;
@@ -125,7 +134,7 @@ TEST_F (RescaleWindow, WindowTakesTheRequestedSizesAndAChosenSizeOutlivesTheWrap
     ASSERT_EQ (surface().getMenu()->rows.size(), 4u);
     ASSERT_EQ (surface().getMenuBox()->getPosition(), juce::Point<int> (776, 384));
 
-    window.move (rowCentre (3));
+    pointAt (rowCentre (3));
     auto& row200 = *surface().getMenu()->rows[3];
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return row200.getHover() == 1.0f; }));
     EXPECT_EQ (surface().getMenu()->rows[2]->getHover(), 0.0f);
@@ -151,13 +160,21 @@ TEST_F (RescaleWindow, EscapeAnOutsideClickOrAPressOnTheButtonCloseTheMenu)
     ASSERT_TRUE (testsupport::pumpUntil ([&] { return surface().getCurrentPercent() == 100; }));
     auto& button = surface().getResizeButton();
 
-    // The light rises under the mouse and stays up while the menu is open.
-    window.move (buttonCentre());
-    EXPECT_TRUE (testsupport::pumpUntil ([&] { return button.getHover() == 1.0f; }));
+    // The light rises under the mouse, falls when it leaves and stays up
+    // while the menu is open.
+    pointAt ({ 20, 20 });
+    testsupport::pumpMessages (300);
+    EXPECT_EQ (button.getHover(), 0.0f);
 
+    pointAt (buttonCentre());
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return button.getHover() == 1.0f; }));
+    pointAt ({ 20, 20 });
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return button.getHover() == 0.0f; }));
+
+    pointAt (buttonCentre());
     window.click (buttonCentre());
     ASSERT_TRUE (waitForState (Surface::menuOpen));
-    window.move ({ 20, 20 });
+    pointAt ({ 20, 20 });
     testsupport::pumpMessages (300);
     EXPECT_EQ (button.getHover(), 1.0f);
 

@@ -45,4 +45,5 @@ namespace gallery
     // Sections
     void addToolkitBaseEntries (std::vector<Entry>&);
     void addWidgetEntries (std::vector<Entry>&);
+    void addRescaleEntries (std::vector<Entry>&);
 }
