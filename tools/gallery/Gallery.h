@@ -46,4 +46,5 @@ namespace gallery
     void addToolkitBaseEntries (std::vector<Entry>&);
     void addWidgetEntries (std::vector<Entry>&);
     void addDialogEntries (std::vector<Entry>&);
+    void addRescaleEntries (std::vector<Entry>&);
 }
