@@ -26,6 +26,9 @@ TextInputContent::TextInputContent (const juce::String& title, const juce::Strin
     editor.setFont (EmbeddedFonts::montserratMediumStrict (16.0f));
     editor.setJustification (juce::Justification::centred);
     editor.setPopupMenuEnabled (true);
+    // Without the change message: nobody listens yet, and the framework would
+    // send it later through the field's text value, which then puts this text
+    // back over anything typed before the message loop ran once.
     editor.setText (initialText, false);
     editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFF2D2D2Du));
     editor.setColour (juce::TextEditor::textColourId, juce::Colours::white);
