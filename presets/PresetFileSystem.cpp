@@ -141,7 +141,13 @@ bool readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& t
     if (! utf16 && ! pikfold::isStrictUtf8 (bytes, (size_t) size))
         return false;
 
-    text = juce::String::createStringFromData (bytes, size);
+    // A UTF-8 byte-order mark is dropped here: the framework's decoder reads
+    // one byte past the data when nothing follows the mark.
+    if (! utf16 && size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
+        text = juce::String::fromUTF8 (bytes + 3, size - 3);
+    else
+        text = juce::String::createStringFromData (bytes, size);
+
     return true;
 }
 

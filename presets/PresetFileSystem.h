@@ -52,8 +52,9 @@ WriteOutcome writeThroughTemporary (const juce::File& target,
 /** The longest preset file or record that is read. */
 inline constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
 
-/** Reads a whole file as UTF-8 text (or UTF-16 with a byte-order mark); false
-    when it is missing, unreadable, longer than `maxBytes` or not valid UTF-8. */
+/** Reads a whole file as UTF-8 text (a leading byte-order mark dropped) or as
+    UTF-16 with a byte-order mark; false when it is missing, unreadable, longer
+    than `maxBytes` or not valid UTF-8. A file of only a mark is empty text. */
 bool readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 
 /** True when `file` lies below `folder` (at any depth) once both paths are
