@@ -5,6 +5,7 @@
 #include "processor/PikFOLDAudioProcessor.h"
 #include "toolkit/lookandfeel/EmbeddedFonts.h"
 #include "toolkit/lookandfeel/UiColours.h"
+#include "toolkit/rescale/RescaleEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -322,24 +323,26 @@ TEST (EditorLayout, SlidersMeterPanelsAndOverlaysSitInTheirPlaces)
 
 TEST (EditorLayout, AtTwiceTheSizeEveryPlaceIsExactlyDoubled)
 {
-    Window w;
-    auto& e = *w.editor;
+    // The window as the host gets it: the interface-size wrapper around the
+    // product editor, sized by the host to 200 %.
+    PikFOLDAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditor());
+    auto* wrapper = dynamic_cast<wexRescale::Editor*> (window.get());
+    ASSERT_NE (wrapper, nullptr);
+    auto* e = dynamic_cast<E*> (&wrapper->getContentEditor());
+    ASSERT_NE (e, nullptr);
 
-    juce::Component stage;
-    stage.setSize (2 * 896, 2 * 528);
-    stage.addAndMakeVisible (e);
-    e.setTransform (juce::AffineTransform::scale (2.0f));
+    window->setSize (2 * 896, 2 * 528);
 
     // The editor itself never changes size: the scale is a transform.
-    EXPECT_EQ (e.getBounds(), Rect (0, 0, 896, 528));
+    EXPECT_EQ (e->getBounds(), Rect (0, 0, 896, 528));
+    EXPECT_EQ (window->getLocalArea (e, e->getLocalBounds()), Rect (0, 0, 2 * 896, 2 * 528));
 
-    for (const auto& [component, bounds] : everyPlacedComponent (e))
+    for (const auto& [component, bounds] : everyPlacedComponent (*e))
     {
-        SCOPED_TRACE (component->getName() + " " + bounds.toString());
-        EXPECT_EQ (stage.getLocalArea (component, component->getLocalBounds()), bounds * 2);
+        SCOPED_TRACE (bounds.toString());
+        EXPECT_EQ (window->getLocalArea (component, component->getLocalBounds()), bounds * 2);
     }
-
-    stage.removeChildComponent (&e);
 }
 
 TEST (EditorLayout, AnotherWidthMovesOnlyTheRightHandTopBarButtons)

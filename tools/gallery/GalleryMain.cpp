@@ -150,7 +150,8 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    // The editor's processor installs presets and reads preferences: never in the real home.
+    // Components read per-user files (the interface-size settings, the editor's
+    // presets and preferences): never the real ones.
     testsupport::TemporaryHome home ("pikfold-gallery-home");
 
     gallery::advanceClock (0); // the frozen animation clock is in force from here on
@@ -172,6 +173,8 @@ int main (int argc, char** argv)
     std::vector<gallery::Entry> entries;
     gallery::addToolkitBaseEntries (entries);
     gallery::addWidgetEntries (entries);
+    gallery::addDialogEntries (entries);
+    gallery::addRescaleEntries (entries);
     gallery::addEditorEntries (entries);
 
     juce::StringArray written;
