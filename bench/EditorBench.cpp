@@ -12,7 +12,9 @@
 //
 // Every paint is counted where the framework paints a component into its
 // parent (a counting cached image on each component of the window); repaint
-// requests are counted too, as the component that asked for them.
+// requests are counted too, at the component that asked for them. A repaint
+// of a component that is not opaque also paints what lies behind it (the
+// editor's background, the seam layer that covers the window) in its area.
 
 #include "processor/PikFOLDAudioProcessor.h"
 #include "tests/support/MessagePump.h"
@@ -144,6 +146,20 @@ namespace
                 image->paints = image->requests = 0;
         }
 
+        /** A repaint request climbs from the component that asked to each of
+            its parents: what a component asked for itself is its count less
+            its children's. */
+        int ownRequests (const CountingImage& image) const
+        {
+            int fromChildren = 0;
+
+            for (auto& [component, other] : images)
+                if (component != nullptr && component->getParentComponent() == &image.owner)
+                    fromChildren += other->requests;
+
+            return image.requests - fromChildren;
+        }
+
         void report (double seconds) const
         {
             int paints = 0, requests = 0;
@@ -151,15 +167,15 @@ namespace
             for (auto& [component, image] : images)
             {
                 paints += image->paints;
-                requests += image->requests;
+                requests += ownRequests (*image);
             }
 
             std::printf ("    %.1f paints/s, %.1f repaint requests/s\n", paints / seconds, requests / seconds);
 
             for (auto& [component, image] : images)
-                if (component != nullptr && (image->paints > 0 || image->requests > 0))
+                if (component != nullptr && (image->paints > 0 || ownRequests (*image) > 0))
                     std::printf ("      %-48s %7.1f paints/s %7.1f requests/s\n", describe (*component).toRawUTF8(),
-                                 image->paints / seconds, image->requests / seconds);
+                                 image->paints / seconds, ownRequests (*image) / seconds);
         }
 
         std::vector<std::pair<juce::Component::SafePointer<juce::Component>, CountingImage*>> images;
