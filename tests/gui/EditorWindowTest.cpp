@@ -5,6 +5,8 @@
 #include "editor/PikFOLDAudioProcessorEditor.h"
 #include "processor/PikFOLDAudioProcessor.h"
 #include "support/TestWindow.h"
+#include "toolkit/dialogs/CallOutLauncher.h"
+#include "toolkit/dialogs/ConfirmContent.h"
 
 #include <gtest/gtest.h>
 
@@ -46,28 +48,17 @@ namespace
         std::unique_ptr<PikFOLDAudioProcessorEditor> editor;
     };
 
-    /** A call-out box that owns its content, as the editor's menus do. */
-    struct OwningCallOutBox : juce::CallOutBox
-    {
-        OwningCallOutBox (std::unique_ptr<juce::Component> c, juce::Component* parent)
-            : juce::CallOutBox (*c, { 300, 100, 10, 10 }, parent), content (std::move (c))
-        {
-        }
-
-        std::unique_ptr<juce::Component> content;
-    };
-
+    /** A menu launched over the editor as its preset and A/B menus are. */
     juce::Component::SafePointer<juce::Component> launchCallOut (PikFOLDAudioProcessorEditor& editor,
                                                                  juce::Component::SafePointer<juce::Component>& slot)
     {
         auto content = std::make_unique<juce::Component>();
         content->setSize (160, 128);
-        auto* box = new OwningCallOutBox (std::move (content), &editor);
-        box->setLookAndFeel (editor.calloutLookAndFeel.get());
-        box->enterModalState (true, nullptr, true);
-        box->addComponentListener (&editor);
-        slot = box;
-        return juce::Component::SafePointer<juce::Component> (box);
+        auto& box = WexDialog::launchCallOutBox (std::move (content), { 300, 100, 10, 10 }, &editor);
+        box.setLookAndFeel (editor.calloutLookAndFeel.get());
+        box.addComponentListener (&editor);
+        slot = &box;
+        return juce::Component::SafePointer<juce::Component> (&box);
     }
 
     /** A dialog host stand-in that can take the keyboard focus. */
@@ -199,6 +190,41 @@ TEST_F (EditorWindow, TheNewestDialogHasTheKeyboardFocusAndHandsItBack)
 
     editor->unregisterModalDialog (&first);
     editor->removeChildComponent (&first);
+}
+
+TEST_F (EditorWindow, ARealDialogRegistersWhileOpenAndTheBypassDimmerWaits)
+{
+    processor.valueTreeState.getParameter ("bypassOn")->setValueNotifyingHost (1.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return editor->bypassOverlay.isVisible(); }));
+
+    int result = -1;
+    WexDialog::showConfirmDialog (editor.get(), "Title", "Message", "OK", "CANCEL", [&] (int r) { result = r; });
+
+    EXPECT_EQ (editor->dialogCount, 1);
+    ASSERT_NE (editor->topDialogHost.getComponent(), nullptr);
+    EXPECT_EQ (editor->topDialogHost->getBounds(), editor->getLocalBounds());
+    EXPECT_FALSE (editor->bypassOverlay.isVisible());
+
+    window.key (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_EQ (result, 0);
+    ASSERT_TRUE (pumpUntil ([&] { return editor->dialogCount == 0; }, 2000));   // after its fade-out
+    EXPECT_EQ (editor->topDialogHost.getComponent(), nullptr);
+    EXPECT_TRUE (editor->bypassOverlay.isVisible());
+    EXPECT_EQ (editor->bypassOverlay.mode, EphemeralOverlay::Mode::show);
+}
+
+TEST_F (EditorWindow, ClosingWithARealDialogOpenNeverDeliversItsResult)
+{
+    bool called = false;
+    WexDialog::showConfirmDialog (editor.get(), "Title", "Message", "OK", "CANCEL", [&] (int) { called = true; });
+    pumpMessages (100);
+    juce::Component::SafePointer<juce::Component> host (editor->topDialogHost.getComponent());
+    ASSERT_NE (host.getComponent(), nullptr);
+
+    editor.reset();
+    EXPECT_EQ (host.getComponent(), nullptr);   // deleted at once
+    pumpMessages (400);
+    EXPECT_FALSE (called);
 }
 
 //==============================================================================
