@@ -1,6 +1,5 @@
 #include "toolkit/widgets/LEDBar.h"
 #include "toolkit/lookandfeel/UiColours.h"
-#include "processor/PikFOLDAudioProcessor.h"
 #include "support/RealtimeGuard.h"
 
 #include <gtest/gtest.h>
@@ -283,24 +282,14 @@ TEST (LEDBar, TickAllocatesNothing)
     EXPECT_TRUE (check.counts().clean());
 }
 
-TEST (LEDBar, ReadsTheProcessorsMeters)
+TEST (LEDBar, AMeterHandedNoSourceStaysDark)
 {
-    PikFOLDAudioProcessor processor;
-    LEDBar bar (processor);
+    LEDBar bar (std::unique_ptr<LEDBar::LevelSource> {});
     bar.setSize (48, 272);
 
-    processor.outputLevelDb[0].store (-10.0f);
-    processor.outputLevelDb[1].store (-3.0f);
-
-    for (int i = 0; i < 60; ++i)
-    {
-        processor.processedBlockCount.fetch_add (1);
+    for (int i = 0; i < 20; ++i)
         bar.timerCallback();
-    }
 
-    EXPECT_EQ (bar.getDisplayedLevel (0), -10.0f);
-    EXPECT_EQ (bar.getDisplayedLevel (1), -3.0f);
-    EXPECT_NEAR (bar.getBrightness (0, 6), led6AtMinus10, 0.0025);
-    EXPECT_EQ (bar.getBrightness (1, 7), 1.0f);
-    EXPECT_TRUE (bar.isTimerRunning());
+    EXPECT_EQ (bar.getDisplayedLevel (0), -100.0f);
+    EXPECT_EQ (bar.getBrightness (1, 0), 0.0f);
 }

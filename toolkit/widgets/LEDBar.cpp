@@ -1,22 +1,24 @@
 #include "LEDBar.h"
 
-#include "processor/PikFOLDAudioProcessor.h"
 #include "toolkit/lookandfeel/UiColours.h"
 
 #include <cmath>
 
 namespace
 {
-    struct ProcessorLevels final : LEDBar::LevelSource
+    /** What a meter handed no source reads: silence, no blocks. */
+    struct SilentSource final : LEDBar::LevelSource
     {
-        explicit ProcessorLevels (PikFOLDAudioProcessor& p) : processor (p) {}
-
-        float getOutputLevelDb (int channel) const override   { return processor.getOutputLevelDb (channel); }
-        uint32_t getProcessedBlockCount() const override       { return (uint32_t) processor.getProcessedBlockCount(); }
-        int getNumOutputChannels() const override              { return processor.getTotalNumOutputChannels(); }
-
-        PikFOLDAudioProcessor& processor;
+        float getOutputLevelDb (int) const override         { return -100.0f; }
+        uint32_t getProcessedBlockCount() const override     { return 0; }
+        int getNumOutputChannels() const override            { return 2; }
     };
+
+    LEDBar::LevelSource& silentSource()
+    {
+        static SilentSource silent;
+        return silent;
+    }
 
     float finiteOrSilent (float db) noexcept
     {
@@ -25,9 +27,9 @@ namespace
 }
 
 //==============================================================================
-LEDBar::LEDBar (PikFOLDAudioProcessor& processor)
-    : ownedSource (std::make_unique<ProcessorLevels> (processor)),
-      source (*ownedSource),
+LEDBar::LEDBar (std::unique_ptr<LevelSource> sourceToOwn)
+    : ownedSource (std::move (sourceToOwn)),
+      source (ownedSource != nullptr ? *ownedSource : silentSource()),
       lowColour (UiColours::lightGrey),
       middleColour (UiColours::purple),
       topColour (0xffbe1e2d)

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <memory>
 
-class PikFOLDAudioProcessor;
-
 /** The output meter: two columns (left, right) of nine round LEDs, bottom to
     top, lit from the output peak levels in dB. A 16 ms timer polls the level
     source on the message thread: instant attack, a fixed fall per tick, LED
@@ -17,7 +15,8 @@ class LEDBar : public juce::Component,
                public juce::Timer
 {
 public:
-    /** Where the meter reads its levels; the processor in the product. */
+    /** Where the meter reads its levels. The editor adapts the processor to
+        it; the meter calls it on the message thread only. */
     struct LevelSource
     {
         virtual ~LevelSource() = default;
@@ -26,8 +25,12 @@ public:
         virtual int getNumOutputChannels() const = 0;
     };
 
-    explicit LEDBar (PikFOLDAudioProcessor& processor);
+    /** Reads from a source that outlives the meter. */
     explicit LEDBar (LevelSource& source);
+
+    /** Reads from a source the meter owns (the editor hands it the
+        processor's adapter). */
+    explicit LEDBar (std::unique_ptr<LevelSource> ownedSource);
     ~LEDBar() override;
 
     void paint (juce::Graphics&) override;
