@@ -55,6 +55,7 @@ namespace
     struct SteadyLevels final : LEDBar::LevelSource
     {
         float getOutputLevelDb (int) const override        { return -10.0f; }
+        float takeOutputPeakDb (int) override               { return -10.0f; }
         uint32_t getProcessedBlockCount() const override    { return blocks; }
         int getNumOutputChannels() const override           { return 2; }
 

@@ -10,6 +10,7 @@ namespace
     struct SilentSource final : LEDBar::LevelSource
     {
         float getOutputLevelDb (int) const override         { return -100.0f; }
+        float takeOutputPeakDb (int) override                { return -100.0f; }
         uint32_t getProcessedBlockCount() const override     { return 0; }
         int getNumOutputChannels() const override            { return 2; }
     };
@@ -56,8 +57,15 @@ LEDBar::~LEDBar()
 //==============================================================================
 void LEDBar::timerCallback()
 {
-    auto left = source.getOutputLevelDb (0);
-    auto right = source.getNumOutputChannels() > 1 ? source.getOutputLevelDb (1) : left;
+    // The highest level since the last tick; while blocks stall the peak is
+    // empty and the last block's level stands.
+    const auto peakLeft = source.takeOutputPeakDb (0);
+    const auto peakRight = source.takeOutputPeakDb (1);   // taken in mono too, so nothing old waits in it
+
+    auto left = juce::jmax (finiteOrSilent (source.getOutputLevelDb (0)), finiteOrSilent (peakLeft));
+    auto right = source.getNumOutputChannels() > 1
+                     ? juce::jmax (finiteOrSilent (source.getOutputLevelDb (1)), finiteOrSilent (peakRight))
+                     : left;
 
     const auto count = source.getProcessedBlockCount();
 
@@ -173,6 +181,10 @@ void LEDBar::resetLevels()
     rightBrightness.fill (0.0f);
     lastBlockCount = source.getProcessedBlockCount();
     staleTicks = 0;
+
+    // Peaks from before this start are not shown.
+    source.takeOutputPeakDb (0);
+    source.takeOutputPeakDb (1);
 }
 
 void LEDBar::resized()

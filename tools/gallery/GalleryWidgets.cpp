@@ -38,6 +38,7 @@ namespace
         struct Levels : LEDBar::LevelSource
         {
             float getOutputLevelDb (int ch) const override  { return ch == 0 ? left : right; }
+            float takeOutputPeakDb (int) override            { return -100.0f; }   // steady levels: the last block is the peak
             uint32_t getProcessedBlockCount() const override { return blocks; }
             int getNumOutputChannels() const override        { return 2; }
 
