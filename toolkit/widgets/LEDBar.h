@@ -9,9 +9,10 @@
 /** The output meter: two columns (left, right) of nine round LEDs, bottom to
     top, lit from the output peak levels in dB. A 16 ms timer polls the level
     source on the message thread and shows the highest level since its last
-    tick (the last block's level while blocks stall): instant attack, a fixed fall per tick, LED
-    brightness up fast and down slowly, LEDs between two thresholds partly
-    lit, and dark again about 100 ms after blocks stop arriving. */
+    tick (the last block's level while blocks stall): instant attack, a fixed
+    fall per tick, LED brightness up fast and down slowly, LEDs between two
+    thresholds partly lit, and dark again about 100 ms after blocks stop
+    arriving. */
 class LEDBar : public juce::Component,
                public juce::Timer
 {
@@ -38,7 +39,7 @@ public:
 
     /** Reads from a source the meter owns (the editor hands it the
         processor's adapter). */
-    explicit LEDBar (std::unique_ptr<LevelSource> ownedSource);
+    explicit LEDBar (std::unique_ptr<LevelSource> sourceToOwn);
     ~LEDBar() override;
 
     void paint (juce::Graphics&) override;
