@@ -338,8 +338,8 @@ public:
                                         pikfold::dsp::NormalisedSets* after = nullptr) noexcept;
 
     /** Writes movingCoefficients into the sets named by `which` (one bit per
-        MovingSet) and, if asked, reloads the filters that run on them. */
-    void writeMovingSets (uint32_t which, bool reloadFilters) noexcept;
+        MovingSet) and reloads every filter that runs on them. */
+    void writeMovingSets (uint32_t which) noexcept;
 
     /** processBlock with a choice of math: FastMath is what processBlock runs,
         ExactMath the library functions it is measured against. */

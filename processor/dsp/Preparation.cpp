@@ -250,10 +250,10 @@ void PikFOLDAudioProcessor::updateFilterCoefficients (float sampleRate, float lo
     const auto remade = advanceMovingCoefficients<Math> (&inputs, 1);
 
     if (remade != 0)
-        writeMovingSets (remade, true);
+        writeMovingSets (remade);
 }
 
-void PikFOLDAudioProcessor::writeMovingSets (uint32_t which, bool reloadFilters) noexcept
+void PikFOLDAudioProcessor::writeMovingSets (uint32_t which) noexcept
 {
     juce::dsp::IIR::Coefficients<float>* sets[numMovingSets] { lowBandPass.get(), hiBandPass.get(), resoHighPass.get(),
                                                                resoPeak.get(), gritBandPass.get(), gritHighPass.get(),
@@ -266,10 +266,8 @@ void PikFOLDAudioProcessor::writeMovingSets (uint32_t which, bool reloadFilters)
 
         writeCoefficients (*sets[i], movingCoefficients[i]);
 
-        if (! reloadFilters)
-            continue;
-
-        // The filters run on copies of their sets' coefficients.
+        // The filters run on copies of their sets' coefficients: a filter
+        // that sat out the block (its section off) must take them too.
         auto& user = filterBank.userOf ((MovingSet) i);
 
         if (user.coefficients.get() == sets[i])

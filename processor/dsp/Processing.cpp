@@ -444,8 +444,7 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
             deinterleave (start, length);
         }
 
-        // The filters already run on the last coefficients.
-        writeMovingSets (remadeSets, false);
+        writeMovingSets (remadeSets);
 
         lanes.finish();
     }

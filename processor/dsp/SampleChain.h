@@ -19,8 +19,7 @@ inline constexpr float sectionOnThreshold = 0.000001f;
 
 inline const float driveInputScale = std::pow (10.0f, -0.3f);   // -6.02 dB into both drive sections
 inline const float driveOutputScale = std::pow (10.0f, 0.3f);   // make-up after them
-inline const float trafoDrive = std::pow (10.0f, 0.115f);       // +2.3 dB into the trafo shaper
-inline const float trafoDriveInverse = 1.0f / trafoDrive;       // scales the shaper's output
+inline const float trafoDrive = std::pow (10.0f, 0.115f);       // +2.3 dB into the trafo shaper, its output divided by it
 inline const float outputTrim = std::pow (10.0f, -0.0975f);     // -1.95 dB at the end of the chain
 
 /** The filters of the chain: 14 stages, each one filter per channel. */
@@ -95,7 +94,7 @@ struct ChainValues
 template <typename Math = ExactMath>
 inline float trafoShape (float x, float t) noexcept
 {
-    return x + t * (Math::tanh (x * trafoDrive) * trafoDriveInverse - x);
+    return x + t * (Math::tanh (x * trafoDrive) / trafoDrive - x);
 }
 
 /** A sample that is not a finite number enters the chain as 0. */
@@ -113,7 +112,7 @@ inline Pair processChainSample (Pair x, FilterBank& f, const ChainValues& v) noe
     x = x * Pair::both (v.preGain);
 
     if (v.trafo > sectionOnThreshold)
-        x = x + Pair::both (v.trafo) * (tanhPair<Math> (x * Pair::both (trafoDrive)) * Pair::both (trafoDriveInverse) - x);
+        x = x + Pair::both (v.trafo) * (tanhPair<Math> (x * Pair::both (trafoDrive)) / Pair::both (trafoDrive) - x);
 
     auto y = x;
 
@@ -338,7 +337,7 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Value
 
     const auto trafoShapeOf = [] (Pair x, Pair t, auto&& tanh) noexcept
     {
-        return x + t * (tanh (x * Pair::both (trafoDrive)) * Pair::both (trafoDriveInverse) - x);
+        return x + t * (tanh (x * Pair::both (trafoDrive)) / Pair::both (trafoDrive) - x);
     };
 
     const auto driveMakeUp = [] (Pair in, Pair shaped, Pair trim, Pair mix) noexcept

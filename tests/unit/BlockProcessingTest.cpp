@@ -317,6 +317,26 @@ TEST (BlockProcessing, TrafoAndLimiterGoldenValues)
         EXPECT_EQ (trafo (0.3f, 0.0f), 0.3f);
     }
 
+    // The shaper's output is divided by the drive, in the chain too; a
+    // rounded reciprocal would be a unit in the last place off on a good
+    // share of samples.
+    ChainValues trafoOnly;
+    trafoOnly.trafo = 0.75f;
+    FilterBank passThrough; // unset filters pass their input unchanged
+    int offByReciprocal = 0;
+
+    for (int i = -4000; i <= 4000; ++i)
+    {
+        const auto x = (float) i / 1000.0f, t = trafoOnly.trafo;
+        const auto shaped = std::tanh (x * trafoDrive);
+        const auto expected = x + t * (shaped / trafoDrive - x);
+        ASSERT_EQ (trafoShape<ExactMath> (x, t), expected) << x;
+        ASSERT_EQ (processChainSample<ExactMath> (Pair::both (x), passThrough, trafoOnly).left(), expected) << x;
+        offByReciprocal += shaped / trafoDrive != shaped * (1.0f / trafoDrive) ? 1 : 0;
+    }
+
+    EXPECT_GT (offByReciprocal, 100); // so the check above can tell the two apart
+
     EXPECT_EQ (limiterCeiling, std::pow (10.0f, -0.0005f));
     EXPECT_NEAR (limiterCeiling, 0.99884939f, 1.0e-8f);
     EXPECT_NEAR (limiterClipLevel, 0.99965465f, 1.0e-8f);

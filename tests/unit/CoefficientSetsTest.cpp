@@ -369,7 +369,7 @@ TEST (CoefficientSets, AdvancingThroughSeveralInputsEqualsUpdatingOneAtATime)
         EXPECT_EQ (std::memcmp (&batched->coefficientInputsLast, &single->coefficientInputsLast, sizeof (CoefficientInputs)), 0);
 
         // The sets themselves are written when asked; the single recompute wrote them already.
-        batched->writeMovingSets (remade, true);
+        batched->writeMovingSets (remade);
         EXPECT_EQ (rawOf (*batched->lowBandPass), rawOf (*single->lowBandPass));
         EXPECT_EQ (rawOf (*batched->resoPeak), rawOf (*single->resoPeak));
         EXPECT_EQ (rawOf (*batched->hiBandPass), rawOf (*single->hiBandPass));
