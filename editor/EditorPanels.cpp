@@ -173,20 +173,8 @@ void PikFOLDAudioProcessorEditor::setDelayControlCallbacks()
 {
     // The callbacks reach only the parameter, never this editor: the control
     // ends an open gesture from its destructor, after editor members are gone.
-    auto* parameter = audioProcessor.valueTreeState.getParameter ("msDelayForPhase");
-
-    delayControl.setCallbacks (
-        [parameter]
-        {
-            return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
-        },
-        [parameter] (float milliseconds)
-        {
-            if (parameter != nullptr && std::isfinite (milliseconds))
-                parameter->setValueNotifyingHost (parameter->convertTo0to1 (juce::jlimit (0.0f, 6.0f, milliseconds)));
-        },
-        [parameter] { if (parameter != nullptr) parameter->beginChangeGesture(); },
-        [parameter] { if (parameter != nullptr) parameter->endChangeGesture(); });
+    delayControl.setCallbacks (MsDelayForPhaseControl::parameterCallbacks (
+        audioProcessor.valueTreeState.getParameter ("msDelayForPhase")));
 }
 
 void PikFOLDAudioProcessorEditor::stylePanelButtons()

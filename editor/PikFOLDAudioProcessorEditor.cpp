@@ -2,6 +2,8 @@
 
 #include "PikFOLDAudioProcessorEditor.h"
 
+#include "ProcessorLevelSource.h"
+
 #include "presets/EmbeddedResources.h"
 #include "presets/PresetManager.h"
 #include "processor/PikFOLDAudioProcessor.h"
@@ -38,7 +40,7 @@ PikFOLDAudioProcessorEditor::PikFOLDAudioProcessorEditor (PikFOLDAudioProcessor&
       phaseButton ("PH 0", panelButtonFont()),
       resoOrderButton ("RESO AFTER", panelButtonFont()),
       driftButton ("V3", panelButtonFont()),
-      ledMeter (p)
+      ledMeter (std::make_unique<ProcessorLevelSource> (p))
 {
     auto& state = audioProcessor.valueTreeState;
 

@@ -7,6 +7,7 @@
 #include "dsp/CoefficientSets.h"
 #include "dsp/DryWetMix.h"
 #include "dsp/LinearSmoother.h"
+#include "dsp/PeakHold.h"
 #include "dsp/PhaseDelayLine.h"
 #include "dsp/SampleChain.h"
 
@@ -76,6 +77,11 @@ public:
     // Meters (any thread, atomic loads).
     float getOutputLevelDb (int channel) const noexcept { return outputLevelDb[(size_t) juce::jlimit (0, 1, channel)].load (std::memory_order_relaxed); }
     int getProcessedBlockCount() const noexcept         { return processedBlockCount.load (std::memory_order_relaxed); }
+
+    /** The highest output level in dB stored since the last call (-100 when
+        none), and starts over: the LED meter's peak hold, so that one loud
+        block between two of its 16 ms reads still lights it. */
+    float takeOutputPeakDb (int channel) noexcept       { return outputPeakHold[(size_t) juce::jlimit (0, 1, channel)].take(); }
 
     //==============================================================================
     // Tuning values and toggles of the LOW Grit stage: not parameters, not in
@@ -246,6 +252,7 @@ public:
     float lastLimiterSampleRate = 0.0f;
 
     std::array<std::atomic<float>, 2> outputLevelDb {};
+    std::array<pikfold::dsp::PeakHold, 2> outputPeakHold {}; // every level stored in outputLevelDb, until taken
     std::atomic<int32_t> processedBlockCount { 0 };
     std::atomic<bool> driftEnabled { false };
 

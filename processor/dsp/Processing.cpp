@@ -626,10 +626,14 @@ void PikFOLDAudioProcessor::runOutputStage (juce::AudioBuffer<float>& buffer, in
         peaks[0] = peaks[1] = 0.0f;
     }
 
-    outputLevelDb[0].store (peakToMeterDb (peaks[0]), std::memory_order_relaxed);
-
     // In mono the second meter reads silence rather than its last stereo level.
-    outputLevelDb[1].store (stereo ? peakToMeterDb (peaks[1]) : -100.0f, std::memory_order_relaxed);
+    const float levels[2] { peakToMeterDb (peaks[0]), stereo ? peakToMeterDb (peaks[1]) : -100.0f };
+
+    for (size_t c = 0; c < 2; ++c)
+    {
+        outputLevelDb[c].store (levels[c], std::memory_order_relaxed);
+        outputPeakHold[c].offer (levels[c]);
+    }
 
     processedBlockCount.fetch_add (1);
 }

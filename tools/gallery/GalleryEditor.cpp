@@ -7,6 +7,8 @@
 #include "editor/PikFOLDAudioProcessorEditor.h"
 #include "processor/PikFOLDAudioProcessor.h"
 
+#include <cmath>
+
 namespace gallery
 {
 namespace
@@ -38,14 +40,24 @@ namespace
             editor->bypassOverlay.stopTimer();
         }
 
-        /** A steady output level on both channels, as the meter sees it after a while. */
-        void lightMeter (float levelDb)
+        /** A steady tone through the processor, as the meter sees it after a while. */
+        void lightMeter (float amplitude)
         {
-            for (int i = 0; i < 60; ++i)
+            processor.setRateAndBufferSizeDetails (48000.0, 512);
+            processor.prepareToPlay (48000.0, 512);
+            juce::AudioBuffer<float> buffer (2, 512);
+            juce::MidiBuffer midi;
+
+            for (int tick = 0; tick < 60; ++tick)
             {
-                processor.outputLevelDb[0].store (levelDb);
-                processor.outputLevelDb[1].store (levelDb - 6.0f);
-                processor.processedBlockCount.fetch_add (1);
+                for (int i = 0; i < 512; ++i)
+                {
+                    const auto s = amplitude * std::sin (0.01f * (float) (tick * 512 + i));
+                    buffer.setSample (0, i, s);
+                    buffer.setSample (1, i, 0.5f * s);
+                }
+
+                processor.processBlock (buffer, midi);
                 editor->ledMeter.timerCallback();
             }
 
@@ -68,7 +80,7 @@ void addEditorEntries (std::vector<Entry>& entries)
     e.create = [] { return std::make_unique<EditorView>(); };
 
     e.states = {
-        { "panels-closed", [] (juce::Component& c) { view (c).lightMeter (-10.0f); view (c).settle(); } },
+        { "panels-closed", [] (juce::Component& c) { view (c).lightMeter (0.3f); view (c).settle(); } },
         { "advanced-open", [] (juce::Component& c)
           {
               auto& v = view (c);
