@@ -45,6 +45,8 @@ class PresetManager;
     - EditorPanels.cpp                 advanced, tuning and links panels
     - EditorUpdatePath.cpp             listeners and the refreshes they run
     - EditorCallouts.cpp               closing the two call-out boxes
+    - EditorPresetList.cpp             the list of preset files and its groups
+    - EditorPendingActions.cpp         actions whose flows are not wired yet
 
     Threads: parameterChanged may run on the audio thread and touches only
     atomics and the poller's flag; everything else runs on the message thread.
