@@ -1,26 +1,20 @@
 // Actions whose flows are not wired yet. Each body does the least that the
 // rest of the window relies on; a flow moves out of this file into its own
-// when it is built (buttons and keys, the A/B state menu).
+// when it is built (the preset menu, stepping and loading).
 
 #include "PikFOLDAudioProcessorEditor.h"
 
-void PikFOLDAudioProcessorEditor::buttonClicked (juce::Button*)
+void PikFOLDAudioProcessorEditor::openPresetMenu()
 {
-    // Not wired yet: the buttons' actions.
+    // Not wired yet: the preset menu.
 }
 
-void PikFOLDAudioProcessorEditor::handleCommandMessage (int)
+void PikFOLDAudioProcessorEditor::stepPreset (int)
 {
-    // Not wired yet: the keyboard commands.
+    // Not wired yet: stepping through the presets.
 }
 
-bool InfoKeyListener::keyPressed (const juce::KeyPress&, juce::Component*)
+void PikFOLDAudioProcessorEditor::loadPreset (juce::String)
 {
-    // Not wired yet: no key is turned into a command.
-    return false;
-}
-
-void PikFOLDAudioProcessorEditor::openStateMenu (int, juce::Component&)
-{
-    // Not wired yet: the A/B state menu.
+    // Not wired yet: loading a preset.
 }

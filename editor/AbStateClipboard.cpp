@@ -1,0 +1,7 @@
+#include "AbStateClipboard.h"
+
+AbStateClipboard& AbStateClipboard::getInstance()
+{
+    static AbStateClipboard clipboard;
+    return clipboard;
+}
