@@ -30,4 +30,8 @@ void getScreenSize (int& width, int& height);
 bool moveMouse (int x, int y);
 bool pressLeftButton (bool down);
 
+/** Presses and releases the key of an X keysym name ("b", "Right"), with
+    Shift held around it when asked; sent to whichever window has the focus. */
+bool typeKey (const char* keysymName, bool withShift);
+
 } // namespace pikfoldhost::xdisplay
