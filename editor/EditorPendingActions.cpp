@@ -14,7 +14,8 @@ void PikFOLDAudioProcessorEditor::stepPreset (int)
     // Not wired yet: stepping through the presets.
 }
 
-void PikFOLDAudioProcessorEditor::loadPreset (juce::String)
+bool PikFOLDAudioProcessorEditor::loadPreset (const juce::String&)
 {
     // Not wired yet: loading a preset.
+    return false;
 }

@@ -162,10 +162,13 @@ public:
     static bool isShowingCallOut (juce::Component* component);
 
     //==============================================================================
-    // Preset menu and stepping.
+    // Preset menu and the load, save and delete flows (message thread).
     void openPresetMenu();
     void stepPreset (int direction);
-    void loadPreset (juce::String id);
+
+    /** Loads a preset into the active slot; false (after the failure dialog)
+        when it could not be loaded. */
+    bool loadPreset (const juce::String& presetId);
 
     //==============================================================================
     // Buttons, commands and keys.
