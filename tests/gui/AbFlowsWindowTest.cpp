@@ -296,8 +296,10 @@ TEST (AbFlowsWindow, SwitchesHoldBackTheMarkerAndOnlyTheClickClosesTheMenu)
     // The key switches the slot under an open menu and leaves it open.
     ASSERT_TRUE (pumpUntil ([&] { return ! e.pressFlash.isVisible(); }, 1500));
     e.openStateMenu (0, e.slotButtonA);
-    pumpMessages (30);
+    pumpMessages (600);   // open until the user closes it, long after the first 200 ms
     ASSERT_NE (in.openMenu(), nullptr);
+    EXPECT_TRUE (E::isShowingCallOut (e.stateMenuCallout.getComponent()));
+    EXPECT_EQ (e.stateMenuCallout->getAlpha(), 1.0f);
     EXPECT_TRUE (in.window.key (juce::KeyPress ('a', {}, 'a')));
     EXPECT_EQ (p.getLiveSlotIndex(), 1);
     EXPECT_NE (in.openMenu(), nullptr);

@@ -482,3 +482,23 @@ TEST (EditorCommands, WithoutAnyBrowserTheLinkFailsQuietlyInAChildProcess)
     ASSERT_TRUE (WIFEXITED (status));
     EXPECT_EQ (WEXITSTATUS (status), 127);
 }
+
+//==============================================================================
+TEST (EditorCommands, TheStateMenuStaysOpenUntilTheUserClosesIt)
+{
+    // No window of this process has the focus here, as inside many hosts:
+    // the menu must not close on its own.
+    Window w;
+    w.editor->openStateMenu (1, w.editor->slotButtonB);
+    juce::Component::SafePointer<juce::Component> box (w.editor->stateMenuCallout.getComponent());
+    ASSERT_NE (box.getComponent(), nullptr);
+
+    pumpMessages (700);
+    EXPECT_NE (box.getComponent(), nullptr);
+    EXPECT_TRUE (box->isVisible());
+    EXPECT_EQ (w.editor->stateMenuCallout.getComponent(), box.getComponent());
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+
+    w.editor->dismissStateMenu();
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return box == nullptr; }, 1000));
+}
