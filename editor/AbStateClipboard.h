@@ -20,6 +20,21 @@ struct AbStateClipboard
     bool hasBaseline = false;
     std::vector<float> baseline;
 
+    /** Everything but the lock, as one record. */
+    struct Contents
+    {
+        juce::MemoryBlock stateData;
+        juce::String presetPath;
+        bool dirty = false;
+        bool hasBaseline = false;
+        std::vector<float> baseline;
+    };
+
+    /** A copy of the contents, taken under the lock (and released). The
+        block is copy-constructed: JUCE's MemoryBlock assignment from an
+        empty block passes a null pointer to memcpy. */
+    Contents read();
+
     /** The module's one clipboard, created on first use. */
     static AbStateClipboard& getInstance();
 };

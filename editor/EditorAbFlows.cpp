@@ -123,14 +123,7 @@ void PikFOLDAudioProcessorEditor::openStateMenu (int slot, juce::Component& anch
 
     // Paste is offered only for a block this processor can take. The clipboard
     // lock is released before stateLock is taken.
-    juce::MemoryBlock clipboardData;
-    {
-        auto& clipboard = AbStateClipboard::getInstance();
-        const juce::ScopedLock cl (clipboard.lock);
-        clipboardData = clipboard.stateData;
-    }
-
-    const bool pasteEnabled = isPastableSlotState (clipboardData);
+    const bool pasteEnabled = isPastableSlotState (AbStateClipboard::getInstance().read().stateData);
     const auto other = 1 - slot;
 
     auto menu = std::make_unique<WexStateMenu> (
@@ -198,7 +191,7 @@ bool PikFOLDAudioProcessorEditor::copySlotToClipboard (int slot)
     auto& clipboard = AbStateClipboard::getInstance();
     const juce::ScopedLock cl (clipboard.lock);   // then stateLock and presetNameLock inside
 
-    clipboard.stateData = data;
+    clipboard.stateData = std::move (data);
     clipboard.presetPath = audioProcessor.getSlotPresetName (slot);
     clipboard.dirty = audioProcessor.slotDirty[(size_t) slot].load();
     clipboard.hasBaseline = audioProcessor.slotHasBaseline[(size_t) slot].load();
@@ -210,33 +203,21 @@ bool PikFOLDAudioProcessorEditor::pasteSlotFromClipboard (int slot)
 {
     slot = clampSlot (slot);
 
-    juce::MemoryBlock data;
-    juce::String presetPath;
-    bool dirty = false, hasBaseline = false;
-    std::vector<float> baseline;
-    {
-        auto& clipboard = AbStateClipboard::getInstance();
-        const juce::ScopedLock cl (clipboard.lock);
-        data = clipboard.stateData;
-        presetPath = clipboard.presetPath;
-        dirty = clipboard.dirty;
-        hasBaseline = clipboard.hasBaseline;
-        baseline = clipboard.baseline;
-    }
+    const auto pasted = AbStateClipboard::getInstance().read();
 
     {
         // One hold over the check and the apply: no other thread changes the
         // slots in between (the clipboard lock is no longer held).
         const juce::ScopedLock sl (audioProcessor.stateLock);
 
-        if (! audioProcessor.isCompatibleSlotState (data))
+        if (! audioProcessor.isCompatibleSlotState (pasted.stateData))
             return false;
 
-        if (! audioProcessor.writeSlotState (slot, data))
+        if (! audioProcessor.writeSlotState (slot, pasted.stateData))
             return false;
 
-        audioProcessor.setSlotInfo (slot, presetPath.isNotEmpty() ? presetPath : factoryDefaultId,
-                                    dirty, hasBaseline, baseline);
+        audioProcessor.setSlotInfo (slot, pasted.presetPath.isNotEmpty() ? pasted.presetPath : factoryDefaultId,
+                                    pasted.dirty, pasted.hasBaseline, pasted.baseline);
     }
 
     refreshSlotAfterChange (slot);

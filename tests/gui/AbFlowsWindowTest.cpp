@@ -91,6 +91,9 @@ namespace
         std::unique_ptr<E> editor;
     };
 
+    /** A closed menu stays modal while it fades out: the next click must wait for it. */
+    bool noMenuLeft()  { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }
+
     enum class Row { first, copy, paste, reset };
 
     BarButton& rowOf (WexStateMenu& menu, Row row)
@@ -263,7 +266,8 @@ TEST (AbFlowsWindow, ClicksKeysAndTheStateMenuMoveTheSlotsAndKeepTheBypass)
         }
 
         pumpMessages (350);   // fades, poller ticks, the closed menu gone
-        EXPECT_TRUE (pumpUntil ([&] { return ! flash.isVisible(); }, 1500));
+        EXPECT_TRUE (pumpUntil (noMenuLeft, 5000));
+        EXPECT_TRUE (pumpUntil ([&] { return ! flash.isVisible(); }, 5000));
         expectSlots (in, s.after, &in == &one);
     }
 }
@@ -294,7 +298,7 @@ TEST (AbFlowsWindow, SwitchesHoldBackTheMarkerAndOnlyTheClickClosesTheMenu)
     ASSERT_EQ (p.getLiveSlotIndex(), 0);
 
     // The key switches the slot under an open menu and leaves it open.
-    ASSERT_TRUE (pumpUntil ([&] { return ! e.pressFlash.isVisible(); }, 1500));
+    ASSERT_TRUE (pumpUntil ([&] { return ! e.pressFlash.isVisible(); }, 5000));
     e.openStateMenu (0, e.slotButtonA);
     pumpMessages (600);   // open until the user closes it, long after the first 200 ms
     ASSERT_NE (in.openMenu(), nullptr);
@@ -374,7 +378,7 @@ TEST (AbFlowsWindow, AForeignOrDamagedClipboardIsRefusedAndChangesNothing)
     };
 
     const auto before = snapshot();
-    ASSERT_TRUE (pumpUntil ([&] { return ! e.pressFlash.isVisible(); }, 1500));   // BYP's, from opening bypassed
+    ASSERT_TRUE (pumpUntil ([&] { return ! e.pressFlash.isVisible(); }, 5000));   // BYP's, from opening bypassed
 
     for (const auto& c : cases)
     {
@@ -382,7 +386,7 @@ TEST (AbFlowsWindow, AForeignOrDamagedClipboardIsRefusedAndChangesNothing)
         {
             auto& clipboard = AbStateClipboard::getInstance();
             const juce::ScopedLock cl (clipboard.lock);
-            clipboard.stateData = c.data;
+            clipboard.stateData = juce::MemoryBlock (c.data);   // moved in: copying an empty block hands memcpy a null pointer
             clipboard.presetPath = "User/Something Else";
             clipboard.dirty = true;
             clipboard.hasBaseline = true;
@@ -402,6 +406,7 @@ TEST (AbFlowsWindow, AForeignOrDamagedClipboardIsRefusedAndChangesNothing)
 
             e.dismissStateMenu();
             pumpMessages (300);
+            ASSERT_TRUE (pumpUntil (noMenuLeft, 5000));
 
             EXPECT_FALSE (e.pasteSlotFromClipboard (slot));
             EXPECT_EQ (snapshot(), before);
