@@ -166,11 +166,12 @@ TEST_F (CommandsWindow, ThePresetMenuCannotReopenFor220msAfterTheToggleClosedIt)
     pumpMessages (50);
 
     // P closes it (the key reaches the editor from inside the menu) and blocks reopening.
+    const auto closedAt = juce::Time::getMillisecondCounter();
     EXPECT_TRUE (key ('p'));
     EXPECT_EQ (e.presetCallout.getComponent(), nullptr);
     EXPECT_TRUE (e.isPresetMenuReopenBlocked());
+    EXPECT_GE (e.presetMenuReopenBlockedUntil, closedAt + 220);
 
-    const auto closedAt = juce::Time::getMillisecondCounter();
     EXPECT_TRUE (key ('p'));
     EXPECT_EQ (e.presetCallout.getComponent(), nullptr);
 
@@ -180,7 +181,7 @@ TEST_F (CommandsWindow, ThePresetMenuCannotReopenFor220msAfterTheToggleClosedIt)
     ASSERT_LT (juce::Time::getMillisecondCounter() - closedAt, 200u) << "the machine paused too long to test the block";
 
     EXPECT_TRUE (pumpUntil ([&] { return ! e.isPresetMenuReopenBlocked(); }, 1000));
-    EXPECT_GE (juce::Time::getMillisecondCounter() - closedAt, 219u);
+    EXPECT_GE (juce::Time::getMillisecondCounter(), closedAt + 220);
     EXPECT_TRUE (key ('p'));
     EXPECT_NE (e.presetCallout.getComponent(), nullptr);
 
