@@ -285,6 +285,7 @@ TEST (AbFlowsWindow, SwitchesHoldBackTheMarkerAndOnlyTheClickClosesTheMenu)
         pumpMessages (100);
         ASSERT_FALSE (e.areParameterChangesIgnored());
         const auto live = p.getLiveSlotIndex();
+        const auto before = juce::Time::getMillisecondCounter();
 
         if (byKey)
             EXPECT_TRUE (in.window.key (juce::KeyPress ('a', {}, 'a')));
@@ -292,7 +293,7 @@ TEST (AbFlowsWindow, SwitchesHoldBackTheMarkerAndOnlyTheClickClosesTheMenu)
             in.window.click (in.centreOf (live == 0 ? e.slotButtonB : e.slotButtonA));
 
         EXPECT_EQ (p.getLiveSlotIndex(), 1 - live);
-        EXPECT_TRUE (e.areParameterChangesIgnored());
+        EXPECT_GE (e.ignoreChangesUntilMs.load(), before + 60);   // a 60 ms window from the switch on
     }
 
     ASSERT_EQ (p.getLiveSlotIndex(), 0);

@@ -49,6 +49,12 @@ namespace
             editor = std::make_unique<E> (processor);
         }
 
+        ~Window()
+        {
+            editor.reset();
+            pumpMessages (30);   // the window's delayed steps run, against nothing
+        }
+
         bool press (const juce::KeyPress& key)  { return editor->keyListener->keyPressed (key, editor.get()); }
 
         /** The press flash is running over that component. */
