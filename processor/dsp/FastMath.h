@@ -8,7 +8,7 @@
 
 #include <initializer_list>
 
-#include <emmintrin.h>
+#include "Lanes.h"
 
 namespace pikfold::dsp
 {
@@ -80,29 +80,26 @@ struct FastMath
     /** exp2 of N pairs in place, their operations interleaved so that their
         long dependency chains overlap. */
     template <size_t N>
-    static void exp2 (__m128d* t) noexcept
+    static void exp2 (Double2* t) noexcept
     {
-        const auto shift = _mm_set1_pd (6755399441055744.0);
-        __m128d shifted[N], u[N], p[N];
+        const auto shift = Double2::broadcast (6755399441055744.0);
+        Double2 shifted[N], u[N], p[N];
 
         for (size_t i = 0; i < N; ++i)
         {
-            t[i] = _mm_min_pd (_mm_max_pd (t[i], _mm_set1_pd (-1000.0)), _mm_set1_pd (1000.0)); // NaN gives -1000
-            shifted[i] = _mm_add_pd (t[i], shift);
-            u[i] = _mm_mul_pd (_mm_sub_pd (t[i], _mm_sub_pd (shifted[i], shift)), _mm_set1_pd (0.69314718055994530942));
-            p[i] = _mm_set1_pd (1.0 / 40320.0);
+            t[i] = min (max (t[i], Double2::broadcast (-1000.0)), Double2::broadcast (1000.0)); // NaN gives -1000
+            shifted[i] = t[i] + shift;
+            u[i] = (t[i] - (shifted[i] - shift)) * Double2::broadcast (0.69314718055994530942);
+            p[i] = Double2::broadcast (1.0 / 40320.0);
         }
 
         for (const double c : { 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 })
             for (size_t i = 0; i < N; ++i)
-                p[i] = _mm_add_pd (_mm_mul_pd (p[i], u[i]), _mm_set1_pd (c));
+                p[i] = p[i] * u[i] + Double2::broadcast (c);
 
-        // shifted holds k in its low mantissa bits: (k + 1023) << 52 is 2^k.
+        // shifted holds k in its low mantissa bits.
         for (size_t i = 0; i < N; ++i)
-        {
-            const auto scaleBits = _mm_slli_epi64 (_mm_add_epi64 (_mm_castpd_si128 (shifted[i]), _mm_set1_epi64x (1023)), 52);
-            t[i] = _mm_mul_pd (p[i], _mm_castsi128_pd (scaleBits));
-        }
+            t[i] = p[i] * powerOfTwoFromLowBits (shifted[i]);
     }
 
     static float tanh (float x) noexcept
@@ -144,30 +141,30 @@ struct FastMath
     }
 
     /** log2Double of four floats, as two pairs of doubles. */
-    static void log2Double (__m128 x, __m128d& low, __m128d& high) noexcept
+    static void log2Double (Float4 x, Double2& low, Double2& high) noexcept
     {
-        const auto bits = _mm_castps_si128 (x);
-        auto exponent = _mm_sub_epi32 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (127));
-        auto m = _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x007fffff)), _mm_set1_epi32 (0x3f800000)));
+        const auto bits = bitsOf (x);
+        auto exponent = bits.shiftedRight<23>() - Int4::broadcast (127);
+        auto m = fromBits ((bits & Int4::broadcast (0x007fffff)) | Int4::broadcast (0x3f800000));
 
-        const auto high2 = _mm_cmpgt_ps (m, _mm_set1_ps (1.41421354f));
-        m = _mm_or_ps (_mm_and_ps (high2, _mm_mul_ps (m, _mm_set1_ps (0.5f))), _mm_andnot_ps (high2, m));
-        exponent = _mm_sub_epi32 (exponent, _mm_castps_si128 (high2)); // the mask is -1 where it moved
-        const auto e = _mm_cvtepi32_ps (exponent); // exact: small integers
+        const auto halve = m > Float4::broadcast (1.41421354f);
+        m = select (halve, m * Float4::broadcast (0.5f), m);
+        exponent = select (halve, exponent + Int4::broadcast (1), exponent);
+        const auto e = toFloat (exponent); // exact: small integers
 
-        const auto logOf = [] (__m128d md, __m128d ed) noexcept
+        const auto logOf = [] (Double2 md, Double2 ed) noexcept
         {
-            const auto one = _mm_set1_pd (1.0);
-            const auto s = _mm_div_pd (_mm_sub_pd (md, one), _mm_add_pd (md, one));
-            const auto s2 = _mm_mul_pd (s, s);
-            auto q = _mm_set1_pd (1.0 / 17.0);
+            const auto one = Double2::broadcast (1.0);
+            const auto s = (md - one) / (md + one);
+            const auto s2 = s * s;
+            auto q = Double2::broadcast (1.0 / 17.0);
             for (const double c : { 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0, 1.0 })
-                q = _mm_add_pd (_mm_mul_pd (q, s2), _mm_set1_pd (c));
-            return _mm_add_pd (ed, _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (_mm_set1_pd (2.0), s), q), _mm_set1_pd (1.4426950408889634074)));
+                q = q * s2 + Double2::broadcast (c);
+            return ed + ((Double2::broadcast (2.0) * s) * q) * Double2::broadcast (1.4426950408889634074);
         };
 
-        low = logOf (_mm_cvtps_pd (m), _mm_cvtps_pd (e));
-        high = logOf (_mm_cvtps_pd (_mm_movehl_ps (m, m)), _mm_cvtps_pd (_mm_movehl_ps (e, e)));
+        low = logOf (lowToDouble (m), lowToDouble (e));
+        high = logOf (highToDouble (m), highToDouble (e));
     }
 
     // 10^x for the gains (x = dB / 20): 2^(x log2(10)) by the double-precision
@@ -183,25 +180,25 @@ struct FastMath
 
     /** 10^x of Q vectors of four, side by side (so that their polynomials overlap). */
     template <size_t Q>
-    static void exp10 (__m128* x) noexcept
+    static void exp10 (Float4* x) noexcept
     {
-        const auto c = _mm_set1_pd (log2Of10);
-        __m128d t[2 * Q];
+        const auto c = Double2::broadcast (log2Of10);
+        Double2 t[2 * Q];
 
         for (size_t i = 0; i < Q; ++i)
         {
-            const auto v = _mm_min_ps (_mm_max_ps (x[i], _mm_set1_ps (-37.0f)), _mm_set1_ps (38.0f));
-            t[2 * i] = _mm_mul_pd (_mm_cvtps_pd (v), c);
-            t[2 * i + 1] = _mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (v, v)), c);
+            const auto v = min (max (x[i], Float4::broadcast (-37.0f)), Float4::broadcast (38.0f));
+            t[2 * i] = lowToDouble (v) * c;
+            t[2 * i + 1] = highToDouble (v) * c;
         }
 
         exp2<2 * Q> (t);
 
         for (size_t i = 0; i < Q; ++i)
-            x[i] = _mm_movelh_ps (_mm_cvtpd_ps (t[2 * i]), _mm_cvtpd_ps (t[2 * i + 1]));
+            x[i] = toFloat (t[2 * i], t[2 * i + 1]);
     }
 
-    static __m128 exp10 (__m128 x) noexcept
+    static Float4 exp10 (Float4 x) noexcept
     {
         exp10<1> (&x);
         return x;
@@ -222,15 +219,15 @@ struct FastMath
     }
 
     /** pow of four positive normal floats. */
-    static __m128 pow (__m128 x, float y) noexcept
+    static Float4 pow (Float4 x, float y) noexcept
     {
-        __m128d t[2];
+        Double2 t[2];
         log2Double (x, t[0], t[1]);
-        const auto exponent = _mm_set1_pd ((double) y);
-        t[0] = _mm_mul_pd (exponent, t[0]);
-        t[1] = _mm_mul_pd (exponent, t[1]);
+        const auto exponent = Double2::broadcast ((double) y);
+        t[0] = exponent * t[0];
+        t[1] = exponent * t[1];
         exp2<2> (t);
-        return _mm_movelh_ps (_mm_cvtpd_ps (t[0]), _mm_cvtpd_ps (t[1]));
+        return toFloat (t[0], t[1]);
     }
 
     //==============================================================================
@@ -244,19 +241,20 @@ struct FastMath
         const auto quads = [&] (auto count) noexcept
         {
             constexpr size_t q = decltype (count)::value;
-            __m128 x[q], above[q];
+            Float4 x[q];
+            Mask4 above[q];
 
             for (size_t k = 0; k < q; ++k)
             {
-                const auto d = _mm_loadu_ps (dB + i + 4 * (int) k);
-                above[k] = _mm_cmpgt_ps (d, _mm_set1_ps (-100.0f));
-                x[k] = _mm_mul_ps (d, _mm_set1_ps (0.05f));
+                const auto d = Float4::loadUnaligned (dB + i + 4 * (int) k);
+                above[k] = d > Float4::broadcast (-100.0f);
+                x[k] = d * Float4::broadcast (0.05f);
             }
 
             exp10<q> (x);
 
             for (size_t k = 0; k < q; ++k)
-                _mm_storeu_ps (gain + i + 4 * (int) k, _mm_and_ps (above[k], x[k]));
+                keep (above[k], x[k]).storeUnaligned (gain + i + 4 * (int) k);
 
             i += 4 * (int) q;
         };
@@ -277,7 +275,7 @@ struct FastMath
         int i = 0;
 
         for (; i + 3 < m; i += 4)
-            _mm_storeu_ps (out + i, pow (_mm_loadu_ps (x + i), y));
+            pow (Float4::loadUnaligned (x + i), y).storeUnaligned (out + i);
 
         for (; i < m; ++i)
             out[i] = pow (x[i], y);

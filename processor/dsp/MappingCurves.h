@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FastMath.h"
+#include "Lanes.h"
 
 #include <algorithm>
 
@@ -113,40 +114,27 @@ inline float gritFrequencyWeight (float f, float l, float u) noexcept
     same results. */
 inline void gritFrequencyWeights (const float* f, const float* l, float u, float* out, int m) noexcept
 {
-    const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
-    {
-        return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
-    };
-
-    // clampBelowThenAbove: x < lo ? lo : (hi < x ? hi : x), as std::min (x, hi) chooses.
-    const auto clamp = [&select] (__m128 x, __m128 lo, __m128 hi) noexcept
-    {
-        return select (_mm_cmplt_ps (x, lo), lo, select (_mm_cmplt_ps (hi, x), hi, x));
-    };
-
-    const auto ten = _mm_set1_ps (10.0f), upper = _mm_set1_ps (u), one = _mm_set1_ps (1.0f);
+    const auto ten = Float4::broadcast (10.0f), upper = Float4::broadcast (u), one = Float4::broadcast (1.0f);
     int j = 0;
 
     for (; j + 3 < m; j += 4)
     {
-        const auto d = clamp (_mm_loadu_ps (f + j), ten, upper);
-        const auto e = clamp (_mm_loadu_ps (l + j), ten, upper);
-        const auto ePlusOne = _mm_add_ps (e, one);
-        const auto oneAndAHalf = _mm_mul_ps (_mm_set1_ps (1.5f), e);
-        const auto top = select (_mm_cmpgt_ps (ePlusOne, oneAndAHalf), ePlusOne,
-                                 select (_mm_cmplt_ps (oneAndAHalf, upper), oneAndAHalf, upper));
-        const auto full = _mm_cmpge_ps (e, d), none = _mm_cmpge_ps (d, top);
+        const auto d = clampBelowThenAbove (Float4::loadUnaligned (f + j), ten, upper);
+        const auto e = clampBelowThenAbove (Float4::loadUnaligned (l + j), ten, upper);
+        const auto ePlusOne = e + one;
+        const auto oneAndAHalf = Float4::broadcast (1.5f) * e;
+        const auto top = select (ePlusOne > oneAndAHalf, ePlusOne, select (oneAndAHalf < upper, oneAndAHalf, upper));
+        const auto full = e >= d, faded = d >= top;
 
         // The fade's division only where a lane may need it (a NaN lane does).
-        if (_mm_movemask_ps (_mm_or_ps (full, none)) == 0xF)
+        if (all (full | faded))
         {
-            _mm_storeu_ps (out + j, _mm_and_ps (full, one));
+            keep (full, one).storeUnaligned (out + j);
             continue;
         }
 
-        const auto fade = _mm_sub_ps (one, _mm_div_ps (_mm_sub_ps (d, e), _mm_sub_ps (top, e)));
-        const auto weight = select (full, one, select (none, _mm_setzero_ps(), fade));
-        _mm_storeu_ps (out + j, weight);
+        const auto fade = one - (d - e) / (top - e);
+        select (full, one, select (faded, Float4::zero(), fade)).storeUnaligned (out + j);
     }
 
     for (; j < m; ++j)

@@ -46,21 +46,17 @@ inline float limitSample (float x, float& gain, float amount, float release) noe
 /** limitSample on both channels at once (lane by lane the same operations). */
 inline Pair limitFrame (Pair x, Pair& gain, Pair amount, Pair release) noexcept
 {
-    const auto one = _mm_set1_ps (1.0f);
-    const auto ceiling = _mm_set1_ps (limiterCeiling);
-    const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), x.v);
-    const auto over = _mm_cmpgt_ps (magnitude, ceiling);
-    const auto target = _mm_or_ps (_mm_and_ps (over, _mm_div_ps (ceiling, magnitude)), _mm_andnot_ps (over, one));
+    const auto one = Float4::broadcast (1.0f);
+    const auto ceiling = Float4::broadcast (limiterCeiling);
+    const auto magnitude = abs (x.v);
+    const auto target = select (magnitude > ceiling, ceiling / magnitude, one);
 
-    const auto attack = _mm_cmpgt_ps (gain.v, target);
-    const auto released = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, release.v), target), _mm_mul_ps (release.v, gain.v));
-    gain.v = _mm_or_ps (_mm_and_ps (attack, target), _mm_andnot_ps (attack, released));
+    const auto released = (one - release.v) * target + release.v * gain.v;
+    gain.v = select (gain.v > target, target, released);
 
-    const auto product = _mm_mul_ps (x.v, gain.v);
-    const auto limited = _mm_min_ps (_mm_max_ps (product, _mm_set1_ps (-limiterClipLevel)), _mm_set1_ps (limiterClipLevel));
+    const auto limited = min (max (x.v * gain.v, Float4::broadcast (-limiterClipLevel)), Float4::broadcast (limiterClipLevel));
     const auto blended = x + amount * (Pair { limited } - x);
-    const auto full = _mm_cmpge_ps (amount.v, one);
-    return { _mm_or_ps (_mm_and_ps (full, limited), _mm_andnot_ps (full, blended.v)) };
+    return { select (amount.v >= one, limited, blended.v) };
 }
 
 // Drift: each channel reads its own table with a phase that advances by a
@@ -106,9 +102,9 @@ inline Pair driftFrame (Pair x, Pair w) noexcept
     // Both shapers' tanh in one go: lanes 0-1 at the bias point, 2-3 at the sample.
     const auto at = drive * bias;
     const auto signal = drive * (x + bias);
-    const auto shaped = tanhQuad<Math> (Pair { _mm_movelh_ps (at.v, signal.v) });
+    const auto shaped = tanhQuad<Math> (Pair { lowHalves (at.v, signal.v) });
     const Pair e = shaped;
-    const Pair f { _mm_movehl_ps (shaped.v, shaped.v) };
+    const Pair f { highHalf (shaped.v) };
 
     const auto slope = drive * (Pair::both (1.0f) - e * e);
     return x + Pair::both (driftMix) * ((f - e) / Pair::max (slope, Pair::both (0.05f)) - x);

@@ -277,8 +277,7 @@ namespace detail
 
     inline Pair pairOf (const ChainRunValues& v, ChainValue f, int i) noexcept
     {
-        const auto two = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (v.values[f] + 2 * i)));
-        return { _mm_unpacklo_ps (two, two) };
+        return { Float4::loadLowEachTwice (v.values[f] + 2 * i) };
     }
 
     /** How many of the first m frames have the value above the threshold. */
