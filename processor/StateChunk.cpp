@@ -3,6 +3,8 @@
 #include "ParameterDocument.h"
 #include "SlotBlock.h"
 
+#include "pikfold/Version.h"
+
 // The host state chunk: the pikFOLDState document in the framework's binary
 // XML form. It holds both A/B slots (their blocks as memory-block text), their
 // preset ids, modified flags and baselines, the live slot, the bypass, the
@@ -97,7 +99,7 @@ void PikFOLDAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.createNewChildElement ("STATE_A")->addTextElement (pikfold::blockToText (slotState[0]));
     root.createNewChildElement ("STATE_B")->addTextElement (pikfold::blockToText (slotState[1]));
 
-    root.setAttribute ("pluginVersion", "1.5.4");
+    root.setAttribute ("pluginVersion", pikfold::productVersion);
 
     const auto presetA = getSlotPresetName (0);
     const auto presetB = getSlotPresetName (1);
