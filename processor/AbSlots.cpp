@@ -30,16 +30,16 @@ namespace
         pikfold::stripSlotExcludedKeys (tree);
         return tree;
     }
-}
 
-void PikFOLDAudioProcessor::replaceLiveState (const juce::ValueTree& tree)
-{
-    valueTreeState.replaceState (tree);
+    void replaceLiveState (PikFOLDAudioProcessor& p, const juce::ValueTree& tree)
+    {
+        p.valueTreeState.replaceState (tree);
 
-    // JUCE 7 notifies only the parameters whose value changed, so the
-    // recomputation that a change would request is requested here for all.
-    needsDirtyRecompute.store (true);
-    messagePoller.raise();
+        // JUCE 7 notifies only the parameters whose value changed, so the
+        // recomputation that a change would request is requested here for all.
+        p.needsDirtyRecompute.store (true);
+        p.messagePoller.raise();
+    }
 }
 
 void PikFOLDAudioProcessor::selectSlotA()
@@ -89,7 +89,7 @@ void PikFOLDAudioProcessor::applySlotState (const juce::MemoryBlock& block)
 
     const auto live = valueTreeState.copyState();
     pikfold::replaceParamChild (live, tree, pikfold::ParamId::bypassOn);
-    replaceLiveState (tree);
+    replaceLiveState (*this, tree);
     postStateNotification();
 }
 

@@ -53,8 +53,6 @@ PikFOLDAudioProcessor::PikFOLDAudioProcessor()
         trackedParameterIds[i] = trackedParameters[i] != nullptr ? trackedParameters[i]->paramID
                                                                  : juce::String (pikfold::trackedParameterIdList[i]);
 
-        trackedQuanta[i] = compareQuantumOf (trackedParameterIds[i]);
-
         if (trackedParameters[i] != nullptr)
             valueTreeState.addParameterListener (trackedParameterIds[i], this);
     }

@@ -80,6 +80,17 @@ namespace
         out = std::move (values);
         return true;
     }
+
+    /** A slot's baseline values, nine decimals each, comma-separated. */
+    juce::String formatBaselineList (const PikFOLDAudioProcessor& p, int slot)
+    {
+        juce::StringArray values;
+
+        for (const auto& value : p.slotBaselines[(size_t) juce::jlimit (0, 1, slot)])
+            values.add (juce::String ((double) value.load (std::memory_order_relaxed), 9));
+
+        return values.joinIntoString (",");
+    }
 }
 
 void PikFOLDAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -113,8 +124,8 @@ void PikFOLDAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     ui->setAttribute ("dirtyB", slotDirty[1].load() ? 1 : 0);
     ui->setAttribute ("hasBaselineA", slotHasBaseline[0].load() ? 1 : 0);
     ui->setAttribute ("hasBaselineB", slotHasBaseline[1].load() ? 1 : 0);
-    ui->setAttribute ("baselineA01", formatBaselineList (0));
-    ui->setAttribute ("baselineB01", formatBaselineList (1));
+    ui->setAttribute ("baselineA01", formatBaselineList (*this, 0));
+    ui->setAttribute ("baselineB01", formatBaselineList (*this, 1));
 
     destData.reset();
     copyXmlToBinary (root, destData);
@@ -240,15 +251,4 @@ void PikFOLDAudioProcessor::setStateInformation (const void* data, int sizeInByt
         setSlotInfo (i, slots[(size_t) i].presetId, slots[(size_t) i].dirty, true, slots[(size_t) i].baseline);
 
     slotsInitialised = true;
-}
-
-juce::String PikFOLDAudioProcessor::formatBaselineList (int slot) const
-{
-    const auto i = (size_t) juce::jlimit (0, 1, slot);
-    juce::StringArray values;
-
-    for (const auto& value : slotBaselines[i])
-        values.add (juce::String ((double) value.load (std::memory_order_relaxed), 9));
-
-    return values.joinIntoString (",");
 }
