@@ -101,11 +101,18 @@ WriteOutcome writeThroughTemporary (const juce::File& target,
         written = out.getPosition();
     }
 
+    // The new content is checked before it replaces anything: the temporary
+    // file holds every byte written.
+    if (written <= 0 || ! temporary.getFile().existsAsFile() || temporary.getFile().getSize() != written)
+        return WriteOutcome::writeFailed;
+
     if (! moveOverTarget (temporary))
         return WriteOutcome::moveFailed;
 
-    // Done only when what is there now has the size just written.
-    if (! target.existsAsFile() || target.getSize() != written || written <= 0)
+    // Another instance may have moved its own file over the target right after
+    // this one (the last move wins), so its size proves nothing; a target that
+    // is there and not empty does.
+    if (! target.existsAsFile() || target.getSize() <= 0)
         return WriteOutcome::missingAfterMove;
 
     return WriteOutcome::written;
@@ -123,10 +130,31 @@ bool readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& t
     if (! in.openedOk())
         return false;
 
+    // Read up to the end of the file that was opened. The framework's block
+    // read stops at the size the path has now, which is another file's once
+    // another instance has moved a new preset over this one meanwhile: the
+    // text came back cut off and the load failed.
     juce::MemoryBlock data;
-    const auto bytesRead = in.readIntoMemoryBlock (data, maxBytes + 1);
 
-    if (bytesRead > (size_t) maxBytes || in.getStatus().failed())
+    {
+        juce::MemoryOutputStream collected (data, false);
+        char buffer[8192];
+
+        for (;;)
+        {
+            const auto count = in.read (buffer, (int) sizeof (buffer));
+
+            if (count <= 0)
+                break;
+
+            collected.write (buffer, (size_t) count);
+
+            if ((juce::int64) collected.getDataSize() > maxBytes)
+                return false;
+        }
+    }
+
+    if (in.getStatus().failed())
         return false;
 
     // UTF-16 with a byte-order mark is decoded by the framework; anything else
@@ -141,8 +169,31 @@ bool readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& t
     if (! utf16 && ! pikfold::isStrictUtf8 (bytes, (size_t) size))
         return false;
 
-    text = juce::String::createStringFromData (bytes, size);
+    // A UTF-8 byte-order mark is dropped here: the framework's decoder reads
+    // one byte past the data when nothing follows the mark.
+    if (! utf16 && size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
+        text = juce::String::fromUTF8 (bytes + 3, size - 3);
+    else
+        text = juce::String::createStringFromData (bytes, size);
+
     return true;
+}
+
+bool isInsidePresetsFolder (const juce::File& file, const juce::File& presetsRoot)
+{
+    if (file == juce::File() || presetsRoot == juce::File() || ! file.isAChildOf (presetsRoot))
+        return false;
+
+    if (isInsideFolder (file, presetsRoot))
+        return true;
+
+    const auto relative = file.getRelativePathFrom (presetsRoot);
+
+    for (auto* name : { "User", "Factory" })
+        if (relative.startsWith (juce::String (name) + juce::File::getSeparatorString()))
+            return isInsideFolder (file, presetsRoot.getChildFile (name));
+
+    return false;
 }
 
 bool isInsideFolder (const juce::File& file, const juce::File& folder)

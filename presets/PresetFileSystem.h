@@ -45,20 +45,33 @@ enum class WriteOutcome
     (".<name>.<process>-<count>.tmp", never taken for a preset) and moves it over the target. The target is never
     truncated before the new content is complete, and the temporary file is
     gone when this returns, whatever the outcome. `writeContent` writes the
-    content and returns false when it could not. */
+    content and returns false when it could not.
+
+    The temporary file must hold every byte written before it is moved; after
+    the move a target that is there and not empty counts as written, since
+    another instance saving the same target at once may move its own file
+    over it right after (the last move wins). */
 WriteOutcome writeThroughTemporary (const juce::File& target,
                                     const std::function<bool (juce::OutputStream&)>& writeContent);
 
 /** The longest preset file or record that is read. */
 inline constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
 
-/** Reads a whole file as UTF-8 text (or UTF-16 with a byte-order mark); false
-    when it is missing, unreadable, longer than `maxBytes` or not valid UTF-8. */
+/** Reads a whole file as UTF-8 text (a leading byte-order mark dropped) or as
+    UTF-16 with a byte-order mark; false when it is missing, unreadable, longer
+    than `maxBytes` or not valid UTF-8. A file of only a mark is empty text. */
 bool readTextFile (const juce::File& file, juce::int64 maxBytes, juce::String& text);
 
 /** True when `file` lies below `folder` (at any depth) once both paths are
     resolved: symbolic links are followed as far as the paths exist and "."
     and ".." are taken out, so a link cannot lead out of the folder. */
 bool isInsideFolder (const juce::File& file, const juce::File& folder);
+
+/** True when `file` lies inside the presets folder: below `presetsRoot` by
+    its path, and resolved inside the resolved presets folder or, below the
+    User or Factory folder, inside that folder's resolved location. So a User
+    or Factory folder that is itself a link (a synced folder) works, while a
+    link anywhere below that leads elsewhere is refused. */
+bool isInsidePresetsFolder (const juce::File& file, const juce::File& presetsRoot);
 
 } // namespace pikfold::presetfs

@@ -93,6 +93,42 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& stateToUse, co
 }
 
 //==============================================================================
+juce::File PresetManager::existingPresetFile (const juce::String& relativeId) const
+{
+    const auto file = presetsRoot.getChildFile (relativeId + pikfold::presetExtension);
+
+    if (file.existsAsFile())
+        return pikfold::presetfs::isInsidePresetsFolder (file, presetsRoot) ? file : juce::File();
+
+    // The extension in another letter case ("A.WEX" is listed as "A").
+    const auto folder = file.getParentDirectory();
+    const auto stem = relativeId.fromLastOccurrenceOf ("/", false, false);
+
+    if (! folder.isDirectory())
+        return {};
+
+    auto candidates = folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no);
+    candidates.sort();
+
+    for (const auto& candidate : candidates)
+    {
+        const auto name = candidate.getFileName();
+
+        if (name.length() == stem.length() + 4 && name.startsWith (stem)
+             && name.endsWithIgnoreCase (pikfold::presetExtension)
+             && candidate.existsAsFile() && pikfold::presetfs::isInsidePresetsFolder (candidate, presetsRoot))
+            return candidate;
+    }
+
+    return {};
+}
+
+juce::File PresetManager::insidePresetsFolder (const juce::String& relativeId) const
+{
+    const auto file = presetsRoot.getChildFile (relativeId + pikfold::presetExtension);
+    return pikfold::presetfs::isInsidePresetsFolder (file, presetsRoot) ? file : juce::File();
+}
+
 juce::File PresetManager::resolvePresetFile (const juce::String& nameOrId) const
 {
     auto text = nameOrId.trim().replaceCharacter ('\\', '/');
@@ -108,18 +144,26 @@ juce::File PresetManager::resolvePresetFile (const juce::String& nameOrId) const
     if (isRefusedPath (text))
         return {};
 
-    text = pikfold::canonicalisePresetFolder (text);
+    // The file that the id names exactly wins: an entry of the preset list
+    // names exactly the file it shows, also next to a folder that differs
+    // only in letter case ("user" beside "User").
+    if (const auto exact = existingPresetFile (text); exact != juce::File())
+        return exact;
 
     if (! text.containsChar ('/'))
     {
-        const auto userFile = presetsRoot.getChildFile ("User").getChildFile (text + pikfold::presetExtension);
+        if (const auto user = existingPresetFile ("User/" + text); user != juce::File())
+            return user;
 
-        if (userFile.existsAsFile() && pikfold::presetfs::isInsideFolder (userFile, presetsRoot))
-            return userFile;
+        return insidePresetsFolder (text);
     }
 
-    const auto file = presetsRoot.getChildFile (text + pikfold::presetExtension);
-    return pikfold::presetfs::isInsideFolder (file, presetsRoot) ? file : juce::File();
+    const auto canonical = pikfold::canonicalisePresetFolder (text);
+
+    if (const auto existing = existingPresetFile (canonical); existing != juce::File())
+        return existing;
+
+    return insidePresetsFolder (canonical);
 }
 
 juce::File PresetManager::presetIdToFile (const juce::String& idToResolve) const
@@ -140,8 +184,15 @@ juce::File PresetManager::presetIdToFile (const juce::String& idToResolve) const
     if (! (id.startsWithIgnoreCase ("Factory/") || id.startsWithIgnoreCase ("User/")))
         return {};
 
-    const auto file = presetsRoot.getChildFile (pikfold::canonicalisePresetFolder (id) + pikfold::presetExtension);
-    return pikfold::presetfs::isInsideFolder (file, presetsRoot) ? file : juce::File();
+    if (const auto exact = existingPresetFile (id); exact != juce::File())
+        return exact;
+
+    const auto canonical = pikfold::canonicalisePresetFolder (id);
+
+    if (const auto existing = existingPresetFile (canonical); existing != juce::File())
+        return existing;
+
+    return insidePresetsFolder (canonical);
 }
 
 //==============================================================================
@@ -313,6 +364,12 @@ juce::File PresetManager::getUserPresetFile (const juce::String& typedName) cons
 
     if (name.isEmpty())
         return {};
+
+    // The file a save of this name replaces, when there is one (its extension
+    // may be in other letter case), so that the question before overwriting
+    // names the file the save writes.
+    if (const auto existing = existingPresetFile ("User/" + name); existing != juce::File())
+        return existing;
 
     // Joined by hand: getChildFile would read a name beginning with '~' as the
     // home folder. A clean name holds no separator.

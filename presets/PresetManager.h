@@ -34,12 +34,15 @@ public:
     // Ids and files. Every resolver returns an empty file rather than one
     // outside the presets folder.
 
-    /** A preset id or name: "Factory/Default", "Factory/Default.WEX", "\Factory\Default";
-        a bare name is the user preset of that name when it exists, else a file
-        directly in the presets folder. */
+    /** A preset id or name: "Factory/Default", "Factory/Default.WEX", "\Factory\Default".
+        The file the id names exactly wins when it exists (an extension in other
+        letter case included); otherwise a first folder "User" or "Factory" in
+        any letter case is that folder, and a bare name is the user preset of
+        that name when it exists, else a file directly in the presets folder. */
     juce::File resolvePresetFile (const juce::String& nameOrId) const;
 
-    /** The file of a "Factory/..." or "User/..." id (any letter case); empty otherwise. */
+    /** The file of a "Factory/..." or "User/..." id (any letter case of the
+        folder, the exactly named existing file first); empty otherwise. */
     juce::File presetIdToFile (const juce::String& id) const;
 
     //==============================================================================
@@ -89,6 +92,14 @@ public:
     const juce::File presetsRoot;
 
 private:
+    /** The existing file of a relative id ("User/Bass": User/Bass.wex, or a
+        file whose extension differs only in letter case), inside the presets
+        folder; empty when there is none. */
+    juce::File existingPresetFile (const juce::String& relativeId) const;
+
+    /** presetsRoot / (relative id + ".wex") when inside the presets folder. */
+    juce::File insidePresetsFolder (const juce::String& relativeId) const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };
 

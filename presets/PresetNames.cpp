@@ -17,12 +17,28 @@ namespace
         return name.isEmpty() || name == "." || name == "..";
     }
 
-    juce::String withoutTrailingDotsAndSpaces (juce::String name)
+    /** Drops trailing dots and spaces and a trailing ".wex" in any letter
+        case, again and again until none is left: "Bass.wex.wex." and
+        "Bass.WEX.wex" both end as "Bass", so a clean name never ends in the
+        extension (it would name one file for the question before replacing
+        and another for the save, which strips one more). */
+    juce::String withoutTrailingExtensionDotsAndSpaces (juce::String name)
     {
-        while (name.isNotEmpty() && (name.getLastCharacter() == '.' || name.getLastCharacter() == ' '))
-            name = name.dropLastCharacters (1);
+        for (;;)
+        {
+            auto shorter = name.trim();
 
-        return name.trim();
+            while (shorter.isNotEmpty() && (shorter.getLastCharacter() == '.' || shorter.getLastCharacter() == ' '))
+                shorter = shorter.dropLastCharacters (1);
+
+            if (shorter.endsWithIgnoreCase (presetExtension))
+                shorter = shorter.dropLastCharacters (4);
+
+            if (shorter == name)
+                return name;
+
+            name = shorter;
+        }
     }
 
     bool isDeviceName (const juce::String& name)
@@ -53,10 +69,7 @@ juce::String normalisePresetPath (const juce::String& relativePath)
 
 juce::String sanitisePresetName (const juce::String& typedName)
 {
-    auto name = typedName.trim();
-
-    if (name.endsWithIgnoreCase (presetExtension))
-        name = name.dropLastCharacters (4).trim();
+    auto name = withoutTrailingExtensionDotsAndSpaces (typedName);
 
     if (name.isEmpty())
         return {};
@@ -84,14 +97,14 @@ juce::String sanitisePresetName (const juce::String& typedName)
         }
     }
 
-    name = withoutTrailingDotsAndSpaces (cleaned.trim());
+    name = withoutTrailingExtensionDotsAndSpaces (cleaned);
 
     if (isUnusableName (name))
         return {};
 
     if (name.length() > 64)
     {
-        name = withoutTrailingDotsAndSpaces (name.substring (0, 64).trim());
+        name = withoutTrailingExtensionDotsAndSpaces (name.substring (0, 64));
 
         if (isUnusableName (name))
             return {};

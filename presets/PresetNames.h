@@ -15,9 +15,11 @@ inline constexpr const char* presetExtension = ".wex";
 juce::String normalisePresetPath (const juce::String& relativePath);
 
 /** The name a typed preset name is saved under, or empty when it cannot be
-    used: white space trimmed and collapsed, a ".wex" ending dropped, control
-    and path characters made spaces, trailing dots removed, at most 64
-    characters, and device names (CON, PRN, AUX, NUL, COM1-9, LPT1-9) refused. */
+    used: white space trimmed and collapsed, control and path characters made
+    spaces, trailing dots, spaces and ".wex" endings (any letter case) dropped
+    until none is left, so a clean name never ends in the extension, at most
+    64 characters, and device names (CON, PRN, AUX, NUL, COM1-9, LPT1-9)
+    refused. */
 juce::String sanitisePresetName (const juce::String& typedName);
 
 /** The id with a first folder component of "Factory" or "User" in any letter

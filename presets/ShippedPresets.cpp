@@ -152,7 +152,7 @@ ShippedInstallReport installShippedPresets (const juce::File& presetsRoot,
 
         const auto target = presetsRoot.getChildFile (path);
 
-        if (! presetfs::isInsideFolder (target, presetsRoot))
+        if (! presetfs::isInsidePresetsFolder (target, presetsRoot))
         {
             ++report.failureCount;
             continue;
@@ -241,7 +241,7 @@ bool writeBytesToFile (const juce::File& file, const void* data, size_t numBytes
         return out.write (data, numBytes);
     });
 
-    return outcome == presetfs::WriteOutcome::written;
+    return outcome == presetfs::WriteOutcome::written && file.getSize() == (juce::int64) numBytes;
 }
 
 } // namespace pikfold

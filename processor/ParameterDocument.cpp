@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace
     const juce::Identifier valueProperty ("value");
 
     bool isDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
+
+    /** The largest finite double has 309 digits before the point. */
+    constexpr int maxDoubleIntegerDigits = std::numeric_limits<double>::max_exponent10 + 1;
 
     /** What one run of checkStateXml shares across its recursion. */
     struct CheckContext
@@ -51,73 +55,151 @@ namespace
         return true;
     }
 
-    /** True when some '&' outside comments and CDATA sections does not begin
-        a predefined entity ("&amp;", "&lt;", "&gt;", "&quot;", "&apos;") or a
-        complete character reference ("&#" decimal digits ";" or "&#x"
-        hexadecimal digits ";"). Without a DTD nothing else is well-formed,
-        and JUCE 7's parser misreads the rest: it steps past the end of the
-        text on a hexadecimal reference the end cuts off ("...&#x4"), and it
-        parses the name of an unknown entity as markup, where a reference cut
-        off by that name's end does the same. */
-    bool hasIncompleteOrUnknownReference (const juce::String& text)
+    bool startsWith (juce::CharPointer_UTF8 p, const char* literal, bool ignoreCase = false)
     {
-        const auto startsWith = [] (juce::CharPointer_UTF8 p, const char* literal, bool ignoreCase)
-        {
-            const juce::CharPointer_ASCII ascii (literal);
-            const auto length = (int) std::strlen (literal);
-            return ignoreCase ? p.compareIgnoreCaseUpTo (ascii, length) == 0 : p.compareUpTo (ascii, length) == 0;
-        };
+        const juce::CharPointer_ASCII ascii (literal);
+        const auto length = (int) std::strlen (literal);
+        return ignoreCase ? p.compareIgnoreCaseUpTo (ascii, length) == 0 : p.compareUpTo (ascii, length) == 0;
+    }
 
-        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-        {
-            if (*p == '<')
-            {
-                for (const auto& [open, close] : { std::pair { "<!--", "-->" }, std::pair { "<![CDATA[", "]]>" } })
-                {
-                    if (startsWith (p, open, false))
-                    {
-                        const auto body = p + (int) std::strlen (open);
-                        const auto at = body.indexOf (juce::CharPointer_ASCII (close));
+    /** At a '&': true when it begins a predefined entity ("&amp;", "&lt;",
+        "&gt;", "&quot;", "&apos;") or a complete character reference ("&#"
+        decimal digits ";" or "&#x" hexadecimal digits ";"). Without a DTD
+        nothing else is well-formed, and JUCE 7's parser misreads the rest: it
+        steps past the end of the text on a hexadecimal reference the end cuts
+        off ("...&#x4"), and it parses the name of an unknown entity as markup,
+        where a reference cut off by that name's end does the same. */
+    bool isCompleteReference (juce::CharPointer_UTF8 p)
+    {
+        auto q = p + 1;
 
-                        if (at < 0)
-                            return true;
+        if (startsWith (q, "amp;", true) || startsWith (q, "lt;", true) || startsWith (q, "gt;", true)
+             || startsWith (q, "quot;", true) || startsWith (q, "apos;", true))
+            return true;
 
-                        p = body + (at + (int) std::strlen (close) - 1);
-                        break;
-                    }
-                }
+        if (*q != '#')
+            return false;
 
-                continue;
-            }
+        ++q;
+        const bool hex = *q == 'x' || *q == 'X';
 
-            if (*p != '&')
-                continue;
-
-            auto q = p + 1;
-
-            if (startsWith (q, "amp;", true) || startsWith (q, "lt;", true) || startsWith (q, "gt;", true)
-                 || startsWith (q, "quot;", true) || startsWith (q, "apos;", true))
-                continue;
-
-            if (*q != '#')
-                return true;
-
+        if (hex)
             ++q;
-            const bool hex = *q == 'x' || *q == 'X';
 
-            if (hex)
-                ++q;
+        int digits = 0;
 
-            int digits = 0;
+        while (hex ? juce::CharacterFunctions::getHexDigitValue (*q) >= 0 : isDigit (*q))
+        {
+            ++q;
+            ++digits;
+        }
 
-            while (hex ? juce::CharacterFunctions::getHexDigitValue (*q) >= 0 : isDigit (*q))
+        return digits > 0 && *q == ';';
+    }
+
+    /** Moves p past the next `close` after `open` (p stands on `open`); false
+        when the text ends first. */
+    bool skipSection (juce::CharPointer_UTF8& p, const char* open, const char* close)
+    {
+        const auto body = p + (int) std::strlen (open);
+        const auto at = body.indexOf (juce::CharPointer_ASCII (close));
+
+        if (at < 0)
+            return false;
+
+        p = body + (at + (int) std::strlen (close));
+        return true;
+    }
+
+    /** Reads the text as the framework's parser does and tells whether it holds
+        markup that the parser mishandles or that no document of ours holds:
+        - a DOCTYPE or other declaration ("<!" that begins neither a comment nor
+          a CDATA section): entity definitions could expand without end;
+        - a processing instruction other than one at the very start (the XML
+          declaration): JUCE 7's parser loops for ever on one that text follows
+          inside an element ("<a><?x?>b");
+        - a '<' inside a tag or inside an attribute value, which is not
+          well-formed and where the parser would take comments and
+          instructions that this walk does not see;
+        - a reference that isCompleteReference refuses;
+        - a comment, CDATA section or tag that the end cuts off.
+        Comments and CDATA sections are passed over as the parser passes over
+        them: what they hold is text, not markup. */
+    bool hasUnsafeMarkup (const juce::String& text)
+    {
+        auto p = text.getCharPointer().findEndOfWhitespace();
+
+        if (startsWith (p, "<?") && ! skipSection (p, "<?", "?>"))
+            return true;
+
+        while (! p.isEmpty())
+        {
+            if (*p == '&')
             {
-                ++q;
-                ++digits;
+                if (! isCompleteReference (p))
+                    return true;
+
+                ++p;
+                continue;
             }
 
-            if (digits == 0 || *q != ';')
+            if (*p != '<')
+            {
+                ++p;
+                continue;
+            }
+
+            if (startsWith (p, "<!--"))
+            {
+                if (! skipSection (p, "<!--", "-->"))
+                    return true;
+
+                continue;
+            }
+
+            if (startsWith (p, "<![CDATA["))
+            {
+                if (! skipSection (p, "<![CDATA[", "]]>"))
+                    return true;
+
+                continue;
+            }
+
+            if (p[1] == '?' || p[1] == '!')
                 return true;
+
+            // A tag, up to its '>'. A closing tag ends at the first '>' (the
+            // parser ignores quotes there); in an opening tag a '>' inside an
+            // attribute value does not end it.
+            const bool closing = p[1] == '/';
+            juce::juce_wchar quote = 0;
+
+            for (++p;; ++p)
+            {
+                const auto c = *p;
+
+                if (c == 0 || c == '<')
+                    return true;
+
+                if (c == '&' && ! isCompleteReference (p))
+                    return true;
+
+                if (quote != 0)
+                {
+                    if (c == quote)
+                        quote = 0;
+                }
+                else if (c == '>')
+                {
+                    break;
+                }
+                else if (! closing && (c == '"' || c == '\''))
+                {
+                    quote = c;
+                }
+            }
+
+            ++p;
         }
 
         return false;
@@ -204,19 +286,7 @@ std::unique_ptr<juce::XmlElement> parseDocumentText (const juce::String& text)
         if (*p == '<' && ++markup > maxDocumentMarkup)
             return {};
 
-    if (text.containsIgnoreCase ("<!DOCTYPE"))
-        return {};
-
-    // JUCE 7's parser loops for ever on a processing instruction followed by
-    // text inside an element ("<a><?x?>b"). Our documents hold none but the
-    // XML declaration at the very start, so any other one is refused.
-    const auto body = text.trimStart();
-    const int declarationEnd = body.startsWith ("<?") ? body.indexOf ("?>") : -1;
-
-    if (body.indexOf (declarationEnd >= 0 ? declarationEnd + 2 : 0, "<?") >= 0)
-        return {};
-
-    if (hasIncompleteOrUnknownReference (text))
+    if (hasUnsafeMarkup (text))
         return {};
 
     return juce::parseXML (text);
@@ -231,21 +301,26 @@ bool parseStrictNumber (const juce::String& text, double& result)
     if (*p == '+' || *p == '-')
         ++p;
 
-    int digits = 0;
+    int digits = 0, significantIntegerDigits = 0;
     bool nonZero = false;
 
-    const auto readDigits = [&]
+    const auto readDigits = [&] (bool integerPart)
     {
         for (; isDigit (*p); ++p, ++digits)
+        {
             nonZero = nonZero || *p != '0';
+
+            if (integerPart && nonZero)
+                ++significantIntegerDigits;
+        }
     };
 
-    readDigits();
+    readDigits (true);
 
     if (*p == '.')
     {
         ++p;
-        readDigits();
+        readDigits (false);
     }
 
     if (digits == 0)
@@ -280,6 +355,16 @@ bool parseStrictNumber (const juce::String& text, double& result)
     {
         result = negative ? -0.0 : 0.0;
         return negativeExponent || ! nonZero;
+    }
+
+    // Without an exponent the framework's reader turns more than 1017 integer
+    // digits into an exponent of four digits that it cannot write back (so a
+    // 1 with 1500 zeros read as 1e17). More integer digits than the largest
+    // double has are beyond range whatever they are.
+    if (exponentDigits == 0 && significantIntegerDigits > maxDoubleIntegerDigits)
+    {
+        result = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return false;
     }
 
     result = trimmed.getDoubleValue();

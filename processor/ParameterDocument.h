@@ -27,7 +27,9 @@ namespace pikfold
     characters (which bounds the element count and so the parser's recursion
     depth). Also refuses a reference that is neither a predefined entity nor
     a complete character reference (the parser can read past the end of the
-    text on one). Null when refused or not well-formed. */
+    text on one), and a '<' inside a tag or an attribute value. What comments
+    and CDATA sections hold is text: "<?" or "<!DOCTYPE" there is no reason
+    to refuse. Null when refused or not well-formed. */
 std::unique_ptr<juce::XmlElement> parseDocumentText (const juce::String& text);
 
 /** Far more markup than any document of ours holds (a preset or a host

@@ -45,17 +45,25 @@ namespace
     }
 
     // A plain decimal number: an optional leading sign, digits, at most one point.
-    bool isPlainDecimal (const juce::String& s)
+    // Also counts the digits before the point that follow its leading zeros.
+    bool isPlainDecimal (const juce::String& s, int& significantIntegerDigits)
     {
-        bool sawDigit = false, sawPoint = false;
+        bool sawDigit = false, sawPoint = false, sawNonZero = false;
         int index = 0;
+        significantIntegerDigits = 0;
 
         for (auto p = s.getCharPointer(); ! p.isEmpty(); ++index)
         {
             const auto c = p.getAndAdvance();
 
             if (c >= '0' && c <= '9')
+            {
                 sawDigit = true;
+                sawNonZero = sawNonZero || c != '0';
+
+                if (sawNonZero && ! sawPoint)
+                    ++significantIntegerDigits;
+            }
             else if ((c == '+' || c == '-') && index == 0)
                 continue;
             else if (c == '.' && ! sawPoint)
@@ -66,6 +74,9 @@ namespace
 
         return sawDigit;
     }
+
+    /** The largest finite float has 39 digits before the point. */
+    constexpr int maxFloatIntegerDigits = std::numeric_limits<float>::max_exponent10 + 1;
 }
 
 float parseParameterText (const juce::String& text)
@@ -81,10 +92,18 @@ float parseParameterText (const juce::String& text)
     else if (endsWithNoCase (s, "s"))          s = dropEnd (s, 1).trim();
     else if (endsWithNoCase (s, "x"))          s = dropEnd (s, 1).trim();
 
-    if (s.isEmpty() || ! isPlainDecimal (s))
+    int significantIntegerDigits = 0;
+
+    if (s.isEmpty() || ! isPlainDecimal (s, significantIntegerDigits))
         return 0.0f;
 
-    // A number too large for a float counts as not finite, like "inf".
+    // A number too large for a float counts as not finite, like "inf". Decided
+    // from the digits when there are more than any float has: the framework's
+    // reader misreads more than 1017 integer digits (a 1 with 1500 zeros came
+    // out as 1e17).
+    if (significantIntegerDigits > maxFloatIntegerDigits)
+        return 0.0f;
+
     const auto v = s.getDoubleValue();
 
     if (! std::isfinite (v) || std::abs (v) > (double) std::numeric_limits<float>::max())

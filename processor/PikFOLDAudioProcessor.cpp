@@ -3,6 +3,8 @@
 #include "ParameterLayout.h"
 #include "presets/PresetManager.h"
 #include "editor/PikFOLDAudioProcessorEditor.h"
+#include "toolkit/lookandfeel/EmbeddedFonts.h"
+#include "toolkit/rescale/RescaleEditor.h"
 
 PikFOLDAudioProcessor::PikFOLDAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -96,7 +98,12 @@ bool PikFOLDAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 
 juce::AudioProcessorEditor* PikFOLDAudioProcessor::createEditor()
 {
-    return new PikFOLDAudioProcessorEditor (*this);
+    // The host sees the wrapper, which shows the product editor at the user's
+    // interface size; closing the window deletes both.
+    const auto font = std::make_shared<juce::Font> (EmbeddedFonts::montserratMediumStrict (18.0f));
+    auto content = std::make_unique<PikFOLDAudioProcessorEditor> (*this);
+
+    return new wexRescale::Editor (*this, std::move (content), "pikFOLD", *font);
 }
 
 // getStateInformation and setStateInformation: StateChunk.cpp.

@@ -11,6 +11,7 @@ packages=(
     xvfb xauth                     # tests that need a window
     clang-14 libclang-rt-14-dev    # fuzzers and ThreadSanitizer
     calf-plugins lv2-dev           # the peer plug-ins the benchmark compares against
+    sox                            # reads the test host's WAV files in a test
 )
 
 missing=()

@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     require (name.length() <= 64);
     require (! name.containsAnyOf ("/\\:"));
     require (name == name.trim());
+    require (! name.endsWithChar ('.') && ! name.endsWithIgnoreCase (".wex"));   // a clean name never ends in the extension
 
     if (name.isNotEmpty())
     {

@@ -1,5 +1,7 @@
 #include "HostCore.h"
 
+#include "ModuleParameters.h"
+
 #include "processor/BareParameterProcessor.h"
 #include "processor/ParameterLayout.h"
 
@@ -80,20 +82,6 @@ juce::String describePlugin (juce::AudioPluginInstance& plugin, const juce::Plug
       << ", stereo->mono " << (supportsLayout (plugin, Set::stereo(), Set::mono()) ? "yes" : "no")
       << ", quad->quad " << (supportsLayout (plugin, Set::quadraphonic(), Set::quadraphonic()) ? "yes" : "no") << "\n";
 
-    const auto& params = plugin.getParameters();
-    auto* bypass = plugin.getBypassParameter();
-    s << "Parameters: " << params.size() << "\n";
-
-    for (auto* p : params)
-    {
-        s << "  " << juce::String (p->getParameterIndex()).paddedLeft (' ', 2)
-          << "  " << p->getName (64).paddedRight (' ', 16)
-          << " label \"" << p->getLabel() << "\""
-          << "  default \"" << p->getText (p->getDefaultValue(), 64) << "\""
-          << "  current \"" << p->getCurrentValueAsText() << "\""
-          << (p == bypass ? "  (the wrapper's bypass)" : "") << "\n";
-    }
-
     return s;
 }
 
@@ -106,15 +94,23 @@ bool setChannelLayout (juce::AudioPluginInstance& plugin, int channels)
     return plugin.setBusesLayout (layout);
 }
 
-juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& idOrName)
+juce::AudioProcessorParameter* findParameterById (juce::AudioPluginInstance& plugin, const juce::String& id)
 {
     // The VST3 wrapper numbers a parameter by the hash of its id, top bit clear.
-    const auto vstId = (juce::uint32) idOrName.hashCode() & 0x7fffffffu;
+    const auto vstId = juce::String ((juce::uint32) id.hashCode() & 0x7fffffffu);
 
     for (auto* p : plugin.getParameters())
         if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
-            if (hosted->getParameterID() == juce::String (vstId))
+            if (hosted->getParameterID() == vstId)
                 return p;
+
+    return nullptr;
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& idOrName)
+{
+    if (auto* p = findParameterById (plugin, idOrName))
+        return p;
 
     for (auto* p : plugin.getParameters())
         if (p->getName (256).equalsIgnoreCase (idOrName))
@@ -138,21 +134,8 @@ bool setParameterFromText (juce::AudioProcessorParameter& p, const juce::String&
 
 juce::Result applyParameterAssignment (juce::AudioPluginInstance& plugin, const juce::String& assignment)
 {
-    if (! assignment.contains ("="))
-        return juce::Result::fail ("expected ID=VALUE, got \"" + assignment + "\"");
-
-    const auto id = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
-    const auto value = assignment.fromFirstOccurrenceOf ("=", false, false);
-
-    auto* p = findParameter (plugin, id);
-
-    if (p == nullptr)
-        return juce::Result::fail ("no parameter \"" + id + "\"");
-
-    if (! setParameterFromText (*p, value))
-        return juce::Result::fail ("cannot set " + id + " to \"" + value + "\"");
-
-    return juce::Result::ok();
+    const ParameterTable table;
+    return ModuleParameters (table, plugin).apply (assignment).result;
 }
 
 juce::File presetFileForId (const juce::String& presetId)
@@ -311,53 +294,6 @@ juce::AudioBuffer<float> makeDemoSignal (double sampleRate)
     }
 
     return audio;
-}
-
-bool readWav (const juce::File& file, juce::AudioBuffer<float>& audio, double& sampleRate, juce::String& error)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
-
-    if (reader == nullptr)
-    {
-        error = "cannot read " + file.getFullPathName() + " as a WAV file";
-        return false;
-    }
-
-    if (reader->numChannels < 1 || reader->numChannels > 2 || reader->lengthInSamples > (juce::int64) 60 * 60 * 192000)
-    {
-        error = "only mono or stereo files of at most an hour are supported";
-        return false;
-    }
-
-    sampleRate = reader->sampleRate;
-    audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read (&audio, 0, (int) reader->lengthInSamples, 0, true, true);
-    return true;
-}
-
-bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, juce::String& error)
-{
-    file.deleteFile();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::OutputStream> stream (file.createOutputStream().release());
-
-    if (stream == nullptr)
-    {
-        error = "cannot write " + file.getFullPathName();
-        return false;
-    }
-
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), 32, {}, 0));
-
-    if (writer == nullptr)
-    {
-        error = "cannot write a WAV file with these settings";
-        return false;
-    }
-
-    stream.release(); // the writer owns it now
-    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
 
 } // namespace pikfoldhost

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WavFiles.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,20 +23,24 @@ struct Loaded
 /** Loads the first plug-in of a .vst3 bundle (message thread). */
 Loaded loadPlugin (const juce::File& bundle, double sampleRate, int blockSize);
 
-/** Identity, buses, supported layouts and every parameter as the host sees them. */
+/** Identity, buses and supported layouts as the host sees them. */
 juce::String describePlugin (juce::AudioPluginInstance&, const juce::PluginDescription&);
 
 /** Sets the main buses to mono (1) or stereo (2) in and out; false when refused. */
 bool setChannelLayout (juce::AudioPluginInstance&, int channels);
 
-/** Finds a parameter by the plug-in's own id (matched through the VST3
-    parameter id the wrapper derives from it) or by its display name. */
+/** Finds a parameter by the plug-in's own id, exactly as the plug-in spells
+    it, through the VST3 parameter id the wrapper derives from it. */
+juce::AudioProcessorParameter* findParameterById (juce::AudioPluginInstance&, const juce::String& id);
+
+/** Finds a parameter by the plug-in's own id (as findParameterById) or by its display name. */
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance&, const juce::String& idOrName);
 
 /** Sets a parameter from typed text, as a host's text entry does. */
 bool setParameterFromText (juce::AudioProcessorParameter&, const juce::String& text);
 
-/** "ID=VALUE" → parameter set, or an error text. */
+/** "ID=VALUE" as a user types it (id or name in any letter case, the value
+    checked strictly, see ModuleParameters) → parameter set, or an error text. */
 juce::Result applyParameterAssignment (juce::AudioPluginInstance&, const juce::String& assignment);
 
 /** The preset file of an id ("Factory/Kick Drum Huge") in the user's presets folder. */
@@ -53,8 +59,5 @@ juce::String formatStats (const char* what, const juce::AudioBuffer<float>&);
 
 /** A 4 s stereo test signal at the given rate: bass line, kick, hats. */
 juce::AudioBuffer<float> makeDemoSignal (double sampleRate);
-
-bool readWav (const juce::File&, juce::AudioBuffer<float>& audio, double& sampleRate, juce::String& error);
-bool writeWav (const juce::File&, const juce::AudioBuffer<float>& audio, double sampleRate, juce::String& error);
 
 } // namespace pikfoldhost

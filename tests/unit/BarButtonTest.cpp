@@ -138,11 +138,19 @@ TEST_F (BarButtonFixture, RightPressCallsTheCallbackOnceAndNeverClicks)
 
 TEST_F (BarButtonFixture, RightClickCallbackMayDeleteTheButton)
 {
+    // The callback deletes the button inside mouseDown: the press must run it
+    // once, from a copy, and touch nothing of the button afterwards. Under
+    // AddressSanitizer any later use of the button (its callback member, its
+    // state, its timer) is reported as a heap use after free.
     auto* doomed = new BarButton ("X", juce::Font (12.0f));
+    juce::Component::SafePointer<BarButton> watch (doomed);
+    int calls = 0;
     doomed->setBounds (0, 0, 40, 20);
-    doomed->onRightClick = [doomed] (const juce::MouseEvent&) { delete doomed; };
+    doomed->onRightClick = [doomed, &calls] (const juce::MouseEvent&) { ++calls; delete doomed; };
     doomed->mouseDown (mouseEvent (*doomed, { 5.0f, 5.0f }, testsupport::rightButton));
-    SUCCEED();
+
+    EXPECT_EQ (calls, 1);
+    EXPECT_EQ (watch.getComponent(), nullptr) << "the callback deleted the button";
 }
 
 TEST_F (BarButtonFixture, NoKeyIsConsumed)

@@ -51,6 +51,12 @@ TEST (ParameterDocument, StrictNumbers)
         // Exponents long enough to overflow the framework's int arithmetic.
         { "0.4499e99988079071", false, 0 }, { "-3e-99988079071", true, 0.0 }, { "0e99988079071", true, 0.0 },
         { "1e0000000000000000005", true, 1.0e5 }, { "1e-400", true, 0.0 },
+        // Integer digits beyond the framework's reader (a 1 with 1500 zeros read as 1e17).
+        { "1" + std::string (1500, '0'), false, 0 }, { "1" + std::string (1017, '0'), false, 0 },
+        { "-1" + std::string (1500, '0'), false, 0 }, { "1" + std::string (1500, '0') + ".25", false, 0 },
+        { "1" + std::string (309, '0'), false, 0 }, { "1" + std::string (308, '0'), true, 1.0e308 },
+        { "1" + std::string (1500, '0') + "e-1500", true, 1.0 }, { "1" + std::string (1500, '0') + "e0", false, 0 },
+        { std::string (2000, '0') + "5", true, 5.0 },
     };
 
     for (const auto& c : cases)
@@ -62,6 +68,57 @@ TEST (ParameterDocument, StrictNumbers)
         if (c.ok)
         {
             EXPECT_DOUBLE_EQ (value, c.value);
+        }
+    }
+}
+
+TEST (ParameterDocument, DocumentTextRefusesRealDeclarationsAndInstructionsOnly)
+{
+    const juce::String body = "<pikFOLDParams>" + param ("pik", "1") + "</pikFOLDParams>";
+
+    struct Case { const char* name; juce::String text; bool parsed; };
+    const Case cases[] = {
+        { "plain", body, true },
+        { "XML declaration first", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n" + body, true },
+        // What a comment or a CDATA section holds is text, not markup.
+        { "instruction in a comment", "<pikFOLDParams><!-- <?x?> -->" + param ("pik", "1") + "</pikFOLDParams>", true },
+        { "instruction in a comment, text after it", "<pikFOLDParams><!-- <?x?> -->text</pikFOLDParams>", true },
+        { "DOCTYPE in a comment", "<?xml version=\"1.0\"?>\n<!-- <!DOCTYPE pikFOLDParams> -->\n" + body, true },
+        { "declaration in a comment after the root", body + "<!-- <?xml version=\"1.0\"?> -->", true },
+        { "stray ampersand in a comment", "<!-- a & b &#x4 -->" + body, true },
+        { "instruction in a CDATA section", "<pikFOLDParams><![CDATA[<?x?> <!DOCTYPE]]></pikFOLDParams>", true },
+        { "'>' in an attribute value", "<pikFOLDParams note=\"a > b\">" + param ("pik", "1") + "</pikFOLDParams>", true },
+        // The real ones.
+        { "DOCTYPE", "<?xml version=\"1.0\"?>\n<!DOCTYPE pikFOLDParams [ <!ENTITY x \"1\"> ]>\n" + body, false },
+        { "DOCTYPE after a comment", "<!-- c --><!DOCTYPE pikFOLDParams>" + body, false },
+        { "DOCTYPE in lower case", "<!doctype pikFOLDParams>" + body, false },
+        { "instruction after the declaration", "<?xml version=\"1.0\"?><?x?>" + body, false },
+        { "instruction after a comment, text after it", "<pikFOLDParams><!-- c --><?x?>text</pikFOLDParams>", false },
+        { "instruction after the root", body + "<?x?>", false },
+        { "declaration cut off", "<?xml version=\"1.0\"" + body, false },
+        // A comment or CDATA opening inside an attribute value hides nothing:
+        // the parser reads the value as text and would loop on the instruction.
+        { "comment opening in an attribute value", "<pikFOLDParams a=\"<!--\"><?x?>b<c d=\"-->\"/></pikFOLDParams>", false },
+        { "CDATA opening in an attribute value", "<pikFOLDParams a=\"<![CDATA[\"><?x?>b<c d=\"]]>\"/></pikFOLDParams>", false },
+        { "'<' inside a tag", "<pikFOLDParams <!-- x -->>" + param ("pik", "1") + "</pikFOLDParams>", false },
+        { "comment cut off", body + "<!-- ", false },
+        { "CDATA section cut off", "<pikFOLDParams><![CDATA[ ]]</pikFOLDParams>", false },
+        { "tag cut off", "<pikFOLDParams a=\"1\"", false },
+        { "unknown entity", "<pikFOLDParams>&x;</pikFOLDParams>", false },
+        { "unknown entity in an attribute value", "<pikFOLDParams a=\"&x;\"/>", false },
+        { "character reference cut off", body + "&#x4", false },
+        { "too much markup", juce::String::repeatedString ("<!-- -->", maxDocumentMarkup) + body, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto xml = parseDocumentText (c.text);
+        EXPECT_EQ (xml != nullptr, c.parsed);
+
+        if (xml != nullptr)
+        {
+            EXPECT_EQ (xml->getTagName(), "pikFOLDParams");
         }
     }
 }

@@ -26,7 +26,14 @@ TEST (ParameterText, ParsesNumbersWithOneUnitSuffixAndRefusesEverythingElse)
         { "\t-12.25 DB \n", -12.25f },
         { "1e3 kHz", 0.0f }, { "0.5e1kHz", 5000.0f }, { "+2 kHz", 2000.0f }, { "--2 kHz", 0.0f },
         { "2 apples kHz", 2000.0f }, { "abc kHz", 0.0f }, { "1e99999 kHz", 0.0f },
-        { "22201e2222222901AukHz", 0.0f }, // an exponent beyond int range { "ms", 0.0f }, { "kHz", 0.0f }, { "x", 0.0f },
+        { "22201e2222222901AukHz", 0.0f }, // an exponent beyond int range
+        { "ms", 0.0f }, { "kHz", 0.0f }, { "x", 0.0f },
+        // More integer digits than the framework's reader can take (it read these as 1e17).
+        { "1" + std::string (1500, '0'), 0.0f }, { "1" + std::string (1017, '0'), 0.0f },
+        { "-1" + std::string (1500, '0') + " dB", 0.0f }, { "1" + std::string (1500, '0') + ".5 %", 0.0f },
+        { "1" + std::string (1500, '0') + " kHz", 0.0f },
+        { "3402823466385288598117041834845169254400", 0.0f },  // 40 digits: beyond a float
+        { std::string (2000, '0') + "12 dB", 12.0f },          // leading zeros are not digits of the value
     };
 
     for (const auto& c : cases)

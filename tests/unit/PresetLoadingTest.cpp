@@ -235,6 +235,26 @@ TEST (PresetLoading, RejectedFilesChangeNothing)
         EXPECT_EQ (liveValues (processor), before);
     }
 
+    // Files that are nothing but a byte-order mark, or less: empty text.
+    // A lone UTF-8 mark made the framework's decoder read past the data.
+    struct Bytes { const char* name; const char* data; size_t size; };
+    const Bytes markOnly[] = {
+        { "UTF-8 mark only", "\xef\xbb\xbf", 3 },
+        { "UTF-8 mark and blanks", "\xef\xbb\xbf \r\n", 6 },
+        { "UTF-8 mark cut off", "\xef\xbb", 2 },
+        { "UTF-16 mark only", "\xff\xfe", 2 },
+        { "UTF-16 mark and half a character", "\xfe\xff\x00", 3 },
+    };
+
+    for (const auto& b : markOnly)
+    {
+        SCOPED_TRACE (b.name);
+        const auto file = folder.getChildFile ("marked.wex");
+        ASSERT_TRUE (file.replaceWithData (b.data, b.size));
+        EXPECT_FALSE (manager.loadPresetFile (file));
+        EXPECT_EQ (liveValues (processor), before);
+    }
+
     EXPECT_FALSE (manager.loadPresetFile (juce::File()));
     EXPECT_FALSE (manager.loadPresetFile (folder.getChildFile ("missing.wex")));
     EXPECT_FALSE (manager.loadPresetFile (folder));

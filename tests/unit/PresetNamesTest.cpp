@@ -21,7 +21,12 @@ TEST (PresetNames, SanitisedNames)
         // Path and reserved characters become spaces
         { "a/b:c", "a b c" }, { "a\\b", "a b" }, { "<x>|\"y\"?*", "x y" },
         // The extension and trailing dots
-        { "Bass.WEX", "Bass" }, { "Bass.wex  ", "Bass" }, { ".wex", "" }, { "a.wex.wex", "a.wex" },
+        { "Bass.WEX", "Bass" }, { "Bass.wex  ", "Bass" }, { ".wex", "" },
+        // ... dropped again and again: a clean name never ends in the extension
+        { "a.wex.wex", "a" }, { "Bass.wex.wex?", "Bass" }, { "Bass.WEX.wex.", "Bass" },
+        { "  My  Preset.wex ", "My Preset" }, { "Bass.wex .WEX. ", "Bass" }, { "Bass. . .wex", "Bass" },
+        { ".wex.WEX", "" }, { "com1.wex.wex", "" }, { "Bass.wexy", "Bass.wexy" }, { "Bass.wex/", "Bass" },
+        { juce::String::repeatedString ("x", 60) + ".wexyyyyyy", juce::String::repeatedString ("x", 60) },   // the cut ends in ".wex"
         { "Name...", "Name" }, { "...", "" }, { ". .", "" }, { "..", "" },
         // Two dots inside survive (the id resolver refuses them later)
         { "a..b", "a..b" },

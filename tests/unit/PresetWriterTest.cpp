@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace presettest;
 
 namespace
@@ -93,23 +96,38 @@ TEST (PresetWriter, RefusedTargetsKeepTheirBytesAndLeaveNoTemporaryFile)
     EXPECT_EQ (strayFiles (user, { "Existing.wex", "Folder.wex/inside" }), juce::StringArray());
 }
 
-TEST (PresetWriter, AWriteIsDoneOnlyWhenTheTargetHasTheWrittenSize)
+TEST (PresetWriter, AWriteIsDoneWhenTheTargetIsThereAfterTheMove)
 {
     PikFOLDAudioProcessor processor;
     auto& manager = *processor.presetManager;
     const auto target = presetsRoot().getChildFile ("User/Short.wex");
 
-    // A move that reports success but leaves other content behind.
-    pikfold::presetfs::Hooks lyingMove;
-    lyingMove.moveOverTarget = [] (const juce::File& temporary, const juce::File& destination)
-    {
-        return temporary.deleteFile() && destination.replaceWithText ("cut");
+    // Moves that report success and leave the target as given: empty, missing,
+    // or holding what another instance moved there right after (the last move
+    // wins, so its size differs from what this one wrote and the write still
+    // worked).
+    struct Case { const char* name; const char* leftBehind; int code; };
+    const Case cases[] = {
+        { "empty target", "", 6 },
+        { "no target", nullptr, 6 },
+        { "another writer's preset", "<pikFOLDParams/>", 0 },
     };
 
-    const ScopedFileHooks hooks (lyingMove);
-    const auto result = manager.writePresetFile (target);
-    EXPECT_EQ (result.code, 6);
-    EXPECT_EQ (result.message, "Preset file missing after commit.");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        pikfold::presetfs::Hooks lyingMove;
+        lyingMove.moveOverTarget = [&c] (const juce::File& temporary, const juce::File& destination)
+        {
+            return temporary.deleteFile() && (c.leftBehind == nullptr ? destination.deleteFile()
+                                                                      : destination.replaceWithText (c.leftBehind));
+        };
+
+        const ScopedFileHooks hooks (lyingMove);
+        const auto result = manager.writePresetFile (target);
+        EXPECT_EQ (result.code, c.code);
+        EXPECT_EQ (result.message, c.code == 0 ? "" : "Preset file missing after commit.");
+    }
 }
 
 TEST (PresetWriter, UserPresetsAreSavedUnderTheirCleanName)
@@ -206,4 +224,69 @@ TEST (PresetWriter, ARealReadOnlyFileIsRefused)
     EXPECT_EQ (processor.presetManager->writePresetFile (target).code, 3);
     EXPECT_EQ (target.loadFileAsString(), "locked");
     target.setReadOnly (false);
+}
+
+TEST (PresetWriter, TwoInstancesSavingTheSameUserPresetAtOnceBothSucceed)
+{
+    // Two instances (two plug-ins in one session) save the same name again and
+    // again from two threads. Each move replaces the other's file, so the file
+    // a save finds after its move is often the other one's: every save still
+    // worked, and whoever looks finds one complete preset.
+    PikFOLDAudioProcessor first, second;
+    setPlainValue (first, "outputGain", 1.5f);
+    setPlainValue (second, "outputGain", -7.123456f);   // another size of file
+    setPlainValue (second, "bassDrive", 33.3f);
+
+    juce::String id;
+    juce::File file;
+    ASSERT_EQ (first.presetManager->saveUserPreset ("Shared", id, file).code, 0);
+
+    const auto isCompletePreset = [&first] (const juce::File& f)
+    {
+        juce::String text;
+
+        if (! pikfold::presetfs::readTextFile (f, pikfold::presetfs::maxPresetFileBytes, text))
+            return false;
+
+        const auto xml = pikfold::parseDocumentText (text);
+        return xml != nullptr && xml->getNumChildElements() == 18 && pikfold::checkStateXml (*xml, first.valueTreeState, {});
+    };
+
+    constexpr int saves = 200;
+    std::atomic<int> failedSaves { 0 }, incompleteReads { 0 };
+    std::atomic<bool> writing { true };
+
+    const auto saveRepeatedly = [&] (PikFOLDAudioProcessor& processor)
+    {
+        for (int i = 0; i < saves; ++i)
+        {
+            juce::String savedId;
+            juce::File savedFile;
+            const auto result = processor.presetManager->saveUserPreset ("Shared", savedId, savedFile);
+
+            if (result.code != 0 || savedId != "User/Shared" || savedFile != file)
+                ++failedSaves;
+
+            if (! isCompletePreset (file))
+                ++incompleteReads;
+        }
+    };
+
+    std::thread reader ([&]
+    {
+        while (writing.load())
+            if (! isCompletePreset (file))
+                ++incompleteReads;
+    });
+
+    std::thread a (saveRepeatedly, std::ref (first)), b (saveRepeatedly, std::ref (second));
+    a.join();
+    b.join();
+    writing = false;
+    reader.join();
+
+    EXPECT_EQ (failedSaves.load(), 0);
+    EXPECT_EQ (incompleteReads.load(), 0);
+    EXPECT_TRUE (isCompletePreset (file));
+    EXPECT_EQ (strayFiles (file.getParentDirectory(), { "Shared.wex" }), juce::StringArray());
 }

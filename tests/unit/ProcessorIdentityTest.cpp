@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST (ProcessorIdentity, AFreshInstanceDescribesItself)
 {
     PikFOLDAudioProcessor processor;
@@ -92,13 +94,48 @@ TEST (ProcessorIdentity, EveryCreateEditorCallGivesAnIndependentEditor)
 
 TEST (ProcessorIdentity, DestroyingAnInstanceRightAfterAChangeLeavesNothingPending)
 {
+    struct Counter final : juce::ChangeListener
     {
-        PikFOLDAudioProcessor processor;
-        processor.setDriftEnabled (true);
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++calls; }
+        int calls = 0;
+    };
+
+    /** An instance with a baseline, settled: nothing pending, no message on its way. */
+    const auto settledInstance = [] (Counter& listener)
+    {
+        auto processor = std::make_unique<PikFOLDAudioProcessor>();
+        processor->captureBaseline (0);
+        processor->addChangeListener (&listener);
+        testsupport::pumpMessages (100);
+        EXPECT_FALSE (processor->messagePoller.isPending());
+        listener.calls = 0;
+        return processor;
+    };
+
+    const auto changeAParameter = [] (PikFOLDAudioProcessor& processor)
+    {
+        processor.valueTreeState.getParameter ("inputGain")->setValueNotifyingHost (0.9f);
+        EXPECT_TRUE (processor.needsDirtyRecompute.load());
         EXPECT_TRUE (processor.messagePoller.isPending());
+    };
+
+    // While the instance lives, the change reaches its change listener a few ticks later.
+    Counter heard;
+    {
+        auto processor = settledInstance (heard);
+        changeAParameter (*processor);
+        EXPECT_TRUE (testsupport::pumpUntil ([&] { return heard.calls > 0; }, 1000));
+        processor->removeChangeListener (&heard);
     }
 
-    // Nothing of the destroyed instance may run afterwards.
-    testsupport::pumpMessages (50);
-    SUCCEED();
+    // Destroyed right after the same change, the instance leaves no tick, update or
+    // change message behind: its listener hears nothing over many poller ticks.
+    // (Under AddressSanitizer anything of it that still ran would be a use after free.)
+    Counter orphaned;
+    auto processor = settledInstance (orphaned);
+    changeAParameter (*processor);
+    processor.reset();
+
+    testsupport::pumpMessages (200);
+    EXPECT_EQ (orphaned.calls, 0);
 }

@@ -5,6 +5,8 @@
 
 #include <thread>
 
+#include <unistd.h>
+
 using namespace presettest;
 using pikfold::installShippedPresets;
 using pikfold::getShippedPresets;
@@ -122,6 +124,24 @@ TEST (ShippedPresets, ACleanProfileGetsEveryPresetAndASortedRecord)
     EXPECT_EQ (counter.targets, juce::StringArray());
     EXPECT_EQ (report.missingCount + report.failureCount + report.deleteFailureCount, 0);
     EXPECT_TRUE (report.recordWritten);
+}
+
+TEST (ShippedPresets, AFactoryFolderThatIsALinkIsInstalledInto)
+{
+    // A synced Factory folder: the installation writes through the link, and
+    // the record sits in the presets folder as always.
+    const auto synced = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Synced/Factory");
+    ASSERT_TRUE (synced.createDirectory().wasOk());
+    ASSERT_TRUE (presetsRoot().createDirectory().wasOk());
+    ASSERT_EQ (symlink (synced.getFullPathName().toRawUTF8(), presetsRoot().getChildFile ("Factory").getFullPathName().toRawUTF8()), 0);
+
+    PikFOLDAudioProcessor processor;
+
+    EXPECT_FALSE (pikfold::shippedPresetsInstallFailed.load());
+    EXPECT_EQ (recordLines().size(), 27);
+
+    for (const auto& preset : getShippedPresets())
+        EXPECT_EQ (bytesOf (synced.getChildFile (preset.fileName)), embedded (preset.fileName)) << preset.fileName;
 }
 
 TEST (ShippedPresets, AChangedOrDeletedFactoryFileIsRestored)

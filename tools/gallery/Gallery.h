@@ -45,4 +45,6 @@ namespace gallery
     // Sections
     void addToolkitBaseEntries (std::vector<Entry>&);
     void addWidgetEntries (std::vector<Entry>&);
+    void addDialogEntries (std::vector<Entry>&);
+    void addRescaleEntries (std::vector<Entry>&);
 }

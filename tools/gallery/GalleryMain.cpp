@@ -9,6 +9,7 @@
 #include "Gallery.h"
 
 #include "tests/support/MessagePump.h"
+#include "tests/support/TemporaryHome.h"
 #include "toolkit/widgets/AnimationClock.h"
 
 #include <dlfcn.h>
@@ -149,6 +150,9 @@ int main (int argc, char** argv)
         return 2;
     }
 
+    // Components read per-user files (the interface-size settings): never the real ones.
+    testsupport::TemporaryHome home ("pikfold-gallery-home");
+
     gallery::advanceClock (0); // the frozen animation clock is in force from here on
 
     const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1])));
@@ -168,6 +172,8 @@ int main (int argc, char** argv)
     std::vector<gallery::Entry> entries;
     gallery::addToolkitBaseEntries (entries);
     gallery::addWidgetEntries (entries);
+    gallery::addDialogEntries (entries);
+    gallery::addRescaleEntries (entries);
 
     juce::StringArray written;
     bool failed = false;

@@ -22,7 +22,10 @@ set(required
     knob-knobBlueBig_editing@200.png thumb-sliderBlue_pressed@100.png
     dialog-textfield_editing@100.png
     led-meter_minus10dB@200.png phase-delay_dragging@100.png overlay_flash-peak@200.png
-    value-fader_value-fading-out@100.png modal-host_stacked@200.png message-label_scrolled@100.png)
+    value-fader_value-fading-out@100.png modal-host_stacked@200.png message-label_scrolled@100.png
+    dialog-confirm_question@100.png dialog-name_typed@200.png preset-callout_folded@100.png
+    preset-callout_warning@200.png state-menu_hover@100.png
+    rescale_button-hover@100.png rescale_menu-row-hover@200.png rescale-two-sizes_menu-bottom-row-hover@100.png)
 list(APPEND written ${required})
 list(REMOVE_DUPLICATES written)
 
