@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FiniteOrZero.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
@@ -69,7 +71,7 @@ public:
                 auto* to = dry.getWritePointer (c, range.getStart());
 
                 for (int i = 0; i < range.getLength(); ++i)
-                    to[i] = std::isfinite (from[i]) ? from[i] : 0.0f;
+                    to[i] = finiteOrZero (from[i]);
             }
 
             offset += range.getLength();

@@ -16,7 +16,7 @@ namespace pikfold::dsp
     ramp of floor(seconds * sampleRate) steps of (target - current) / steps,
     added one at a time, landing exactly on the target; skipping n samples
     adds n * step at once. Its state is open to the sample loop, which steps
-    runs of values in registers (stepRun). */
+    runs of values in registers (LinearSmootherLanes). */
 class LinearSmoother
 {
 public:
@@ -83,28 +83,9 @@ public:
         return currentValue;
     }
 
-    /** getNextValue m times, the values into out. */
-    void stepRun (float* out, int m) noexcept
-    {
-        auto value = currentValue;
-        int j = 0;
-
-        for (const int gliding = std::min (m, countdown - 1); j < gliding; ++j)
-            out[j] = value += step;
-
-        countdown -= j;
-
-        if (j < m && countdown > 0)
-        {
-            countdown = 0;
-            value = target;
-        }
-
-        for (; j < m; ++j)
-            out[j] = target;
-
-        currentValue = value;
-    }
+    /** getNextValue m times (m at most maxRun), the values into out, which
+        must hold maxRun floats. */
+    void stepRun (float* out, int m) noexcept;
 
     static constexpr int maxRun = 64;
 
@@ -116,7 +97,7 @@ private:
 };
 
 /** Several smoothers stepped side by side, run after run: four in the lanes
-    of a vector, lane by lane the same additions as LinearSmoother::stepRun,
+    of a vector, lane by lane the additions of LinearSmoother::getNextValue,
     so the same values and, after finish(), the same states. Their states
     stay in registers from one run to the next; nothing else may touch the
     smoothers until finish(). */
@@ -235,5 +216,14 @@ private:
     Float4 value[maxGroups], step[maxGroups], target[maxGroups];
     Int4 remaining[maxGroups];
 };
+
+inline void LinearSmoother::stepRun (float* out, int m) noexcept
+{
+    LinearSmoother* const self[] { this };
+    float* const outputs[] { out };
+    LinearSmootherLanes lanes (self, 1);
+    lanes.stepRun (outputs, m);
+    lanes.finish();
+}
 
 } // namespace pikfold::dsp

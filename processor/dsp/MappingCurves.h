@@ -18,13 +18,6 @@ inline float clampBelowThenAbove (float x, float lo, float hi) noexcept
     return x < lo ? lo : std::min (x, hi);
 }
 
-/** 10^(dB/20) above -100 dB, exactly 0 at or below it. */
-template <typename Math = ExactMath>
-inline float decibelsToGain (float dB) noexcept
-{
-    return dB > -100.0f ? Math::exp10 (dB * 0.05f) : 0.0f;
-}
-
 /** LOW Drive (as a fraction) to the drive gain, 0 .. 42 dB. */
 template <typename Math = ExactMath>
 inline float lowDriveGainDb (float x) noexcept
@@ -92,50 +85,37 @@ inline float gritDriveDb (float g, float k) noexcept
 
 /** Fades the grit branch out as the LOW frequency f rises above the tuning
     LIMIT l: 1 up to l, linearly down to 0 at min(u, 1.5 l) (or l + 1 when
-    that is higher), 0 beyond. */
-inline float gritFrequencyWeight (float f, float l, float u) noexcept
-{
-    const auto d = clampBelowThenAbove (f, 10.0f, u);
-    const auto e = clampBelowThenAbove (l, 10.0f, u);
-    const auto top = e + 1.0f > 1.5f * e ? e + 1.0f : std::min (u, 1.5f * e);
-
-    if (e >= d)
-        return 1.0f;
-
-    if (d >= top)
-        return 0.0f;
-
-    return 1.0f - (d - e) / (top - e);
-}
-
-/** gritFrequencyWeight of m pairs (f[j], l[j]), four at a time: the same
-    operations lane by lane (the fade's division, where any lane of the four
-    may fade, is made in every lane and kept only where it applies), so the
-    same results. */
-inline void gritFrequencyWeights (const float* f, const float* l, float u, float* out, int m) noexcept
+    that is higher), 0 beyond. Four pairs (f, l) side by side; the fade's
+    division is made only when a lane may need it (a NaN lane does). */
+inline Float4 gritFrequencyWeight (Float4 f, Float4 l, float u) noexcept
 {
     const auto ten = Float4::broadcast (10.0f), upper = Float4::broadcast (u), one = Float4::broadcast (1.0f);
+    const auto d = clampBelowThenAbove (f, ten, upper);
+    const auto e = clampBelowThenAbove (l, ten, upper);
+    const auto ePlusOne = e + one;
+    const auto oneAndAHalf = Float4::broadcast (1.5f) * e;
+    const auto top = select (ePlusOne > oneAndAHalf, ePlusOne, select (oneAndAHalf < upper, oneAndAHalf, upper));
+    const auto full = e >= d, faded = d >= top;
+
+    if (all (full | faded))
+        return keep (full, one);
+
+    const auto fade = one - (d - e) / (top - e);
+    return select (full, one, select (faded, Float4::zero(), fade));
+}
+
+inline float gritFrequencyWeight (float f, float l, float u) noexcept
+{
+    return gritFrequencyWeight (Float4::broadcast (f), Float4::broadcast (l), u).lane0();
+}
+
+/** gritFrequencyWeight of m pairs (f[j], l[j]). */
+inline void gritFrequencyWeights (const float* f, const float* l, float u, float* out, int m) noexcept
+{
     int j = 0;
 
     for (; j + 3 < m; j += 4)
-    {
-        const auto d = clampBelowThenAbove (Float4::loadUnaligned (f + j), ten, upper);
-        const auto e = clampBelowThenAbove (Float4::loadUnaligned (l + j), ten, upper);
-        const auto ePlusOne = e + one;
-        const auto oneAndAHalf = Float4::broadcast (1.5f) * e;
-        const auto top = select (ePlusOne > oneAndAHalf, ePlusOne, select (oneAndAHalf < upper, oneAndAHalf, upper));
-        const auto full = e >= d, faded = d >= top;
-
-        // The fade's division only where a lane may need it (a NaN lane does).
-        if (all (full | faded))
-        {
-            keep (full, one).storeUnaligned (out + j);
-            continue;
-        }
-
-        const auto fade = one - (d - e) / (top - e);
-        select (full, one, select (faded, Float4::zero(), fade)).storeUnaligned (out + j);
-    }
+        gritFrequencyWeight (Float4::loadUnaligned (f + j), Float4::loadUnaligned (l + j), u).storeUnaligned (out + j);
 
     for (; j < m; ++j)
         out[j] = gritFrequencyWeight (f[j], l[j], u);

@@ -43,11 +43,9 @@ void PikFOLDAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     globalMixer.prepare (processSpec); // linear rule, no wet latency
 
     const auto parameters = finiteParameters.read (rawParameterValues);
-    const TuningValues tuning { getTuningDrive(), getTuningMix(), getTuningLimit(),
-                                getTuningHpRatio(), getTuningLpRatio(), getTuningBias() };
 
     const int delayMaximum = juce::jlimit (0, 8192, (int) std::ceil (sampleRate * 0.006));
-    const auto prepared = computeSmootherTargets<ExactMath> (parameters, tuning, fs, delayMaximum,
+    const auto prepared = computeSmootherTargets<ExactMath> (parameters, tuningValuesOf (*this), fs, delayMaximum,
                                                              [] (CachedTarget, float v, auto&& f) { return f (v); });
     using S = Smoothed;
 

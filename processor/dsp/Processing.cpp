@@ -204,7 +204,7 @@ private:
     {
         auto& caches = p.mappingCaches;
 
-        const auto targets = computeSmootherTargets<Math> (p.finiteParameters.read (p.rawParameterValues), tuningValues(),
+        const auto targets = computeSmootherTargets<Math> (p.finiteParameters.read (p.rawParameterValues), tuningValuesOf (p),
                                                            fs, p.maxDelaySamples,
             [&caches] (CachedTarget which, float input, auto&& mapping)
             {
@@ -231,12 +231,6 @@ private:
             p.lastLimiterMode = targets.limiterMode;
             p.lastLimiterSampleRate = fs;
         }
-    }
-
-    TuningValues tuningValues() const noexcept
-    {
-        return { p.getTuningDrive(), p.getTuningMix(), p.getTuningLimit(),
-                 p.getTuningHpRatio(), p.getTuningLpRatio(), p.getTuningBias() };
     }
 
     /** The dry signal of the mix is the input before the input gain (the
@@ -589,7 +583,7 @@ private:
                 phase0 += driftPhaseStep[0];
                 phase1 += driftPhaseStep[1];
                 const auto w = Pair::of (readDriftTable (phase0, driftTables[0]), readDriftTable (phase1, driftTables[1]));
-                const auto y = driftFrame<Math> (Pair::of (left[k], right[k]), w);
+                const auto y = driftSample<Math> (Pair::of (left[k], right[k]), w);
                 left[k] = y.left();
                 right[k] = y.right();
             }
@@ -604,7 +598,7 @@ private:
         for (int k = 0; k < n; ++k)
         {
             phase0 += driftPhaseStep[0];
-            left[k] = driftFrame<Math> (Pair::of (left[k], 0.0f), Pair::of (readDriftTable (phase0, driftTables[0]), 0.0f)).left();
+            left[k] = driftSample<Math> (Pair::of (left[k], 0.0f), Pair::of (readDriftTable (phase0, driftTables[0]), 0.0f)).left();
         }
 
         phase[0] = phase0;

@@ -2,6 +2,7 @@
 
 #include "CoefficientSets.h"
 #include "FastMath.h"
+#include "FiniteOrZero.h"
 #include "StereoPair.h"
 
 #include <array>
@@ -118,19 +119,12 @@ struct ChainValues
     bool resoPostDrive = true;
 };
 
-namespace detail
-{
-    template <typename T> inline T constant (float c) noexcept;
-    template <> inline float constant<float> (float c) noexcept { return c; }
-    template <> inline Pair constant<Pair> (float c) noexcept   { return Pair::both (c); }
-}
-
 /** The trafo soft saturation at amount t (0 .. 1), for one value or the lanes
     of a pair, with the given tanh. */
 template <typename T, typename Tanh>
 inline T trafoShapeWith (T x, T t, Tanh&& tanh) noexcept
 {
-    const auto drive = detail::constant<T> (trafoDrive);
+    const auto drive = constantOf<T> (trafoDrive);
     return x + t * (tanh (x * drive) / drive - x);
 }
 
@@ -157,52 +151,6 @@ inline Pair driveBand (Pair in, Stages& stages, float drive) noexcept
     auto s = stages[inputHighPassStage].process (in * Pair::both (driveInputScale));
     s = stages[dcHighPassStage].process (Pair::both (drive) * s);
     return stages[topLowPassStage].process (stages[bandPassStage].process (s));
-}
-
-/** A sample that is not a finite number enters the chain as 0. */
-inline float finiteOrZero (float x) noexcept
-{
-    return std::isfinite (x) ? x : 0.0f;
-}
-
-/** One frame of both channels (after the input gain) through the chain, as
-    the sound is defined: stage after stage for this one sample. */
-template <typename Math>
-inline Pair processChainSample (Pair x, FilterBank& f, const ChainValues& v) noexcept
-{
-    x = Pair::of (finiteOrZero (x.left()), finiteOrZero (x.right()));
-    x = x * Pair::both (v.preGain);
-
-    if (v.trafo > sectionOnThreshold)
-        x = trafoShapeWith (x, Pair::both (v.trafo), tanhPair<Math>);
-
-    auto y = x;
-
-    if (v.gritLevel > sectionOnThreshold)
-    {
-        const auto d = Pair::both (v.gritDrive) * f.grit.bandPass.process (x);
-        const auto s = tanhPair<Math> (d + Pair::both (v.bias) * d * d); // asymmetric shaper tanh(d + k d^2)
-        y = x + Pair::both (v.gritLevel) * f.grit.lowPass.process (f.grit.highPass.process (f.grit.dcHighPass.process (s)));
-    }
-
-    const auto drive = [] (Pair in, DriveFilters& d, float gain, float trim, float mix) noexcept
-    {
-        if (! (mix > sectionOnThreshold))
-            return in;
-
-        return driveMakeUp (in, tanhPair<Math> (driveBand (in, d, gain)), Pair::both (trim), Pair::both (mix));
-    };
-
-    const auto reso = [&] (Pair in) noexcept { return f.reso.peak.process (f.reso.highPass.process (in)); };
-
-    if (v.resoPostDrive)
-        y = Pair::both (v.resoTrim) * reso (drive (y, f.lowDrive, v.lowDrive, v.lowTrim, v.lowMix));
-    else
-        y = drive (Pair::both (v.resoTrim) * reso (y), f.lowDrive, v.lowDrive, v.lowTrim, v.lowMix);
-
-    y = drive (y, f.hiDrive, v.hiDrive, v.hiTrim, v.hiMix);
-
-    return Pair::both (v.outputGain) * y;
 }
 
 /** The chain values by name, for the per-frame arrays of ChainRunValues. */

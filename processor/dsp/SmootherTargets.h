@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoefficientSets.h"
 #include "FiniteParameters.h"
 #include "MappingCurves.h"
 
@@ -77,8 +78,7 @@ SmootherTargets computeSmootherTargets (const ParameterValues& p, const TuningVa
     s[S::tuningLpRatio] = clampBelowThenAbove (t.lpRatio, 3.0f, 10.0f);
     s[S::tuningBias] = clampBelowThenAbove (t.bias, 0.0f, 0.5f);
 
-    const auto hiFrequency = p[kMainDriveFrequency];
-    s[S::hiFrequency] = hiFrequency < 20.0f ? 20.0f : std::min (hiFrequency, 0.45f * fs);
+    s[S::hiFrequency] = hiBandHz (p[kMainDriveFrequency], fs);
     s[S::hiQ] = hiWidthToQ (p[kMainDriveQ]);
     s[S::hiDriveDb] = map (CachedTarget::hiDrive, p[kMainDriveSaturation] / 100.0f, [] (float v) { return hiDriveGainDb<Math> (v); });
     s[S::hiTrimDb] = hiDriveTrimDb (p[kMainDriveSaturation] / 100.0f);

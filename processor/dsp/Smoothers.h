@@ -69,9 +69,11 @@ namespace detail
     static_assert (smootherTableInOrder());
 }
 
-inline LinearSmoother& smoother (PikFOLDAudioProcessor& p, Smoothed s) noexcept
+/** The six tuning values as processing reads them, once per block. */
+inline TuningValues tuningValuesOf (const PikFOLDAudioProcessor& p) noexcept
 {
-    return p.*(smootherTable[(int) s].member);
+    return { p.getTuningDrive(), p.getTuningMix(), p.getTuningLimit(),
+             p.getTuningHpRatio(), p.getTuningLpRatio(), p.getTuningBias() };
 }
 
 } // namespace pikfold::dsp

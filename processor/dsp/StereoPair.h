@@ -6,6 +6,7 @@
 
 #include "Lanes.h"
 
+#include <algorithm>
 #include <cmath>
 
 /** Two channels processed side by side: one sample of the left and one of the
@@ -44,6 +45,15 @@ struct Pair
     static Pair max (Pair a, Pair b) noexcept { return { pikfold::dsp::max (b.v, a.v) }; }
 };
 
+/** A constant as a value of T: the float itself, or both lanes of a pair. */
+template <typename T> inline T constantOf (float c) noexcept;
+template <> inline float constantOf<float> (float c) noexcept { return c; }
+template <> inline Pair constantOf<Pair> (float c) noexcept   { return Pair::both (c); }
+
+/** std::max, lane by lane for a pair. */
+inline float larger (float a, float b) noexcept { return std::max (a, b); }
+inline Pair larger (Pair a, Pair b) noexcept    { return Pair::max (a, b); }
+
 /** tanh of both lanes with the chosen math. */
 template <typename Math>
 inline Pair tanhPair (Pair x) noexcept
@@ -51,34 +61,11 @@ inline Pair tanhPair (Pair x) noexcept
     return Pair::of (Math::tanh (x.left()), Math::tanh (x.right()));
 }
 
-namespace detail
-{
-    /** FastMath::tanh of N pairs of doubles in place: the same operations in
-        the same order as the scalar function, so the same results. */
-    template <size_t N>
-    inline void fastTanh (Double2* d) noexcept
-    {
-        Double2 e[N];
-
-        for (size_t i = 0; i < N; ++i)
-        {
-            const auto clamped = min (max (d[i], Double2::broadcast (-10.0)), Double2::broadcast (10.0));
-            e[i] = clamped * Double2::broadcast (2.8853900817779268147); // 2x log2(e)
-        }
-
-        FastMath::exp2<N> (e); // e^(2x)
-
-        const auto one = Double2::broadcast (1.0);
-        for (size_t i = 0; i < N; ++i)
-            d[i] = (e[i] - one) / (e[i] + one);
-    }
-}
-
 template <>
 inline Pair tanhPair<FastMath> (Pair x) noexcept
 {
     Double2 d[1] { lowToDouble (x.v) };
-    detail::fastTanh<1> (d);
+    FastMath::tanh<1> (d);
     return { toFloat (d[0]) };
 }
 
@@ -95,7 +82,7 @@ template <>
 inline Pair tanhQuad<FastMath> (Pair x) noexcept
 {
     Double2 d[2] { lowToDouble (x.v), highToDouble (x.v) };
-    detail::fastTanh<2> (d);
+    FastMath::tanh<2> (d);
     return { toFloat (d[0], d[1]) };
 }
 

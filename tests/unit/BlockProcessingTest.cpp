@@ -1,4 +1,5 @@
 #include "ProcessorTestAccess.h"
+#include "SoundReference.h"
 #include "SoundTestSupport.h"
 
 #include "processor/dsp/CoefficientSets.h"
