@@ -11,35 +11,9 @@ std::atomic<bool> shippedPresetsInstallFailed { false };
 
 namespace
 {
-    const char* const factoryPresetFileNames[] = {
-        "808 Transition.wex",
-        "Acoustic Guitar Less Transient-y.wex",
-        "Default.wex",
-        "Drum Overheads Analog Detail.wex",
-        "Drum Rooms Big Low End.wex",
-        "Kick Drum Huge.wex",
-        "Kick Drum Metal Tone.wex",
-        "Live Bass Crunchy.wex",
-        "Live Bass In Yo Face.wex",
-        "Live Bass Massive Lows.wex",
-        "Live Bass Push N Roll.wex",
-        "Loop Beat Excitement 1.wex",
-        "Loop Beat Excitement 2.wex",
-        "Mastering Crispy High End.wex",
-        "Mastering Magic Settings.wex",
-        "Mastering Rounded Low End.wex",
-        "Mix Ear Wax Removal.wex",
-        "Mix Happy Days.wex",
-        "Piano Pushing Pianos.wex",
-        "Snare Big Thump.wex",
-        "Snare Saturated Crack.wex",
-        "Synth Bass Crunchy Mids.wex",
-        "Synth Bass Massive Low End.wex",
-        "Toms Deeper Tone.wex",
-        "Vox DAT Voice.wex",
-        "Vox Pop Push.wex",
-        "Vox Warmer N Brighter.wex"
-    };
+   #define PIKFOLD_PRESET_FILE_NAME(name, fileName) fileName,
+    const char* const factoryPresetFileNames[] = { PIKFOLD_FACTORY_PRESETS (PIKFOLD_PRESET_FILE_NAME) };
+   #undef PIKFOLD_PRESET_FILE_NAME
 
     /** The embedded bytes of a shipped preset: by resource name first, then by
         source file name through the name tables. */

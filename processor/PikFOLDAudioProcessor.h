@@ -12,6 +12,7 @@
 #include "dsp/MappingCaches.h"
 #include "dsp/MovingCoefficients.h"
 #include "dsp/OutputStage.h"
+#include "dsp/PeakHold.h"
 #include "dsp/PhaseDelayLine.h"
 #include "dsp/SampleChain.h"
 
@@ -81,6 +82,11 @@ public:
     // Meters (any thread, atomic loads).
     float getOutputLevelDb (int channel) const noexcept { return outputLevelDb[(size_t) juce::jlimit (0, 1, channel)].load (std::memory_order_relaxed); }
     int getProcessedBlockCount() const noexcept         { return processedBlockCount.load (std::memory_order_relaxed); }
+
+    /** The highest output level in dB stored since the last call (-100 when
+        none), and starts over: the LED meter's peak hold, so that one loud
+        block between two of its 16 ms reads still lights it. */
+    float takeOutputPeakDb (int channel) noexcept       { return outputPeakHold[(size_t) juce::jlimit (0, 1, channel)].take(); }
 
     //==============================================================================
     // Tuning values and toggles of the LOW Grit stage: not parameters, not in
@@ -281,9 +287,11 @@ public:
 
 private:
     // What processing keeps besides the state above: the last finite value of
-    // each parameter, and the moving sets' coefficients as last remade.
+    // each parameter, the moving sets' coefficients as last remade, and the
+    // highest output level per channel since the meter last took it.
     pikfold::dsp::FiniteParameters finiteParameters;
     pikfold::dsp::MovingCoefficients movingCoefficients;
+    std::array<pikfold::dsp::PeakHold, 2> outputPeakHold {};
 
     /** The clock of suppressUntilMs: juce::Time::getMillisecondCounter. */
     std::atomic<juce::uint32 (*)() noexcept> millisecondClock { &juce::Time::getMillisecondCounter };

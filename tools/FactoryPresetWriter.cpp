@@ -8,6 +8,7 @@
 // parameter defaults) and is written as text.
 
 #include "presets/PresetManager.h"
+#include "presets/ShippedPresets.h"
 #include "processor/BareParameterProcessor.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
@@ -126,8 +127,46 @@ float normalisedFor (const juce::RangedAudioParameter& parameter, float value)
     return first;
 }
 
+/** The presets listed here are exactly the shipped ones (the list in
+    resources/ResourceList.h): a preset added there needs its values here. */
+bool coversTheShippedList()
+{
+    juce::StringArray listed { "Default.wex" }, shipped;
+
+    for (const auto& preset : factoryPresets())
+        listed.add (preset.fileName);
+
+    for (const auto& preset : pikfold::getShippedPresets())
+        shipped.add (preset.fileName);
+
+    bool ok = listed.size() == shipped.size();
+
+    for (const auto& name : shipped)
+    {
+        if (! listed.contains (name))
+        {
+            std::cerr << "no values for the shipped preset " << name << "\n";
+            ok = false;
+        }
+    }
+
+    for (const auto& name : listed)
+    {
+        if (! shipped.contains (name))
+        {
+            std::cerr << "not a shipped preset: " << name << "\n";
+            ok = false;
+        }
+    }
+
+    return ok;
+}
+
 bool writeAll (const juce::File& folder)
 {
+    if (! coversTheShippedList())
+        return false;
+
     if (! folder.createDirectory())
     {
         std::cerr << "cannot create " << folder.getFullPathName() << "\n";

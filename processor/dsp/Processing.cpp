@@ -667,7 +667,7 @@ private:
         }
     }
 
-    /** The meters and the block count. A block that overflowed to infinity
+    /** The meters (with their peak hold) and the block count. A block that overflowed to infinity
         or NaN (only from absurd input levels) is silenced and the sound's
         state cleared, so that the filters do not stay poisoned. */
     void publishMeters() noexcept
@@ -696,10 +696,14 @@ private:
             peaks[0] = peaks[1] = 0.0f;
         }
 
-        p.outputLevelDb[0].store (peakToMeterDb (peaks[0]), std::memory_order_relaxed);
-
         // In mono the second meter reads silence rather than its last stereo level.
-        p.outputLevelDb[1].store (stereo ? peakToMeterDb (peaks[1]) : -100.0f, std::memory_order_relaxed);
+        const float levels[2] { peakToMeterDb (peaks[0]), stereo ? peakToMeterDb (peaks[1]) : -100.0f };
+
+        for (size_t c = 0; c < 2; ++c)
+        {
+            p.outputLevelDb[c].store (levels[c], std::memory_order_relaxed);
+            p.outputPeakHold[c].offer (levels[c]);
+        }
 
         p.processedBlockCount.fetch_add (1);
     }

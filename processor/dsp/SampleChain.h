@@ -298,11 +298,11 @@ namespace detail
     }
 }
 
-/** The same chain over a run of frames, one stage at a time: each filter
-    sees the same inputs in the same order and every operation is the same,
-    so the result equals processChainSample frame by frame, but the long
-    latencies of the shapers no longer line up behind each other, and the
-    shapers take two frames at a time.
+/** The chain over a run of frames, one stage at a time: each filter sees
+    the same inputs in the same order and every operation is the one the
+    sound defines for a sample, so the result equals the chain run sample by
+    sample, but the long latencies of the shapers no longer line up behind
+    each other, and the shapers take two frames at a time.
 
     `frames` holds m interleaved frames (left, right), already finite (the
     chain's first step), 16-byte aligned; `values` is either one ChainValues

@@ -1,9 +1,10 @@
 // Everything a host and a user do at once: audio in small and odd-sized
 // blocks, automation of every parameter, state save and restore with A/B
 // switches, copies and resets, preset loads and saves, and the message thread
-// running the processor's poller. Built and run under ThreadSanitizer by the
+// running the processor's poller and an LED meter reading its levels. Built and run under ThreadSanitizer by the
 // test script; PIKFOLD_STRESS_SECONDS sets how long it runs (default 2).
 
+#include "editor/ProcessorLevelSource.h"
 #include "presets/PresetManager.h"
 #include "processor/PikFOLDAudioProcessor.h"
 #include "support/MessagePump.h"
@@ -142,7 +143,9 @@ TEST (ConcurrencyStress, AudioAutomationStateSlotsAndPresetsAtOnce)
         }
     });
 
-    // This thread is the message thread: the poller's ticks run here.
+    // This thread is the message thread: the poller's and the meter's ticks run here.
+    LEDBar meter (std::make_unique<ProcessorLevelSource> (processor));
+    meter.setSize (48, 272);
     testsupport::pumpMessages ((int) (stressSeconds() * 1000.0));
     running = false;
 

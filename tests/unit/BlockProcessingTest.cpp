@@ -446,6 +446,52 @@ TEST (BlockProcessing, MetersAndBlockCounter)
     EXPECT_NEAR (pikfold::dsp::peakToMeterDb (1.1e-12f), -239.17f, 0.01f);
 }
 
+TEST (BlockProcessing, ThePeakHoldKeepsTheLoudestLevelUntilTaken)
+{
+    // 64-sample blocks at 48 kHz, dry output (the levels are the input's).
+    for (const int channels : { 2, 1 })
+    {
+        SCOPED_TRACE (channels);
+        auto p = makePrepared (48000.0, 64, channels, [] (PikFOLDAudioProcessor& proc) { setParameter (proc, "globalMix", 0.0f); });
+        juce::MidiBuffer midi;
+
+        EXPECT_EQ (p->takeOutputPeakDb (0), -100.0f);   // nothing processed yet
+
+        const auto block = [&] (float amplitude)
+        {
+            juce::AudioBuffer<float> buffer (channels, 64);
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < 64; ++i)
+                    buffer.setSample (c, i, amplitude * (float) std::sin (2.0 * M_PI * i / 32.0));
+            p->processBlock (buffer, midi);
+            return p->getOutputLevelDb (0);
+        };
+
+        // Twelve blocks between two reads of the meter, the sixth one loud.
+        float loudest = -1000.0f, last = 0.0f;
+        for (int b = 0; b < 12; ++b)
+        {
+            last = block (b == 5 ? 0.5f : 0.01f);
+            loudest = std::max (loudest, last);
+        }
+
+        EXPECT_NEAR (loudest, -6.0206f, 1.0e-3f);
+        EXPECT_NEAR (last, -40.0f, 1.0e-3f);
+        EXPECT_EQ (p->takeOutputPeakDb (0), loudest);
+        EXPECT_EQ (p->takeOutputPeakDb (0), -100.0f);          // taken: starts over
+        EXPECT_EQ (p->takeOutputPeakDb (1), channels == 2 ? loudest : -100.0f);
+        EXPECT_EQ (p->getOutputLevelDb (0), last);             // the last block's level stays as it was
+
+        // A level below -100 dB is still the highest of its tick.
+        const auto faint = block (1.1e-12f);
+        EXPECT_LT (faint, -200.0f);
+        EXPECT_EQ (p->takeOutputPeakDb (0), faint);
+
+        block (0.0f);
+        EXPECT_EQ (p->takeOutputPeakDb (0), -100.0f);
+    }
+}
+
 TEST (BlockProcessing, DriftPhasesMoveOnlyWhileTheToggleIsOn)
 {
     auto p = makePrepared (48000.0, 512, 2);

@@ -1,4 +1,5 @@
 #include "toolkit/widgets/EphemeralOverlay.h"
+#include "toolkit/widgets/BarButton.h"
 #include "toolkit/widgets/InfoPanel.h"
 #include "toolkit/lookandfeel/StyledPanel.h"
 
@@ -16,23 +17,6 @@ namespace
             ++ticks;
         }
         return ticks;
-    }
-
-    void startFlash (EphemeralOverlay& o, float strength, int repeats)
-    {
-        o.colour = juce::Colours::white;
-        o.mode = EphemeralOverlay::Mode::flash;
-        o.fadeInMs = 60;
-        o.fadeOutMs = 260;
-        o.target = juce::jlimit (0.0f, 1.0f, strength);
-        o.repeats = repeats;
-        o.startLevel = 0.0f;
-        o.elapsed = 0.0f;
-        o.falling = 0;
-        o.setAlpha (0.0f);
-        o.setVisible (true);
-        o.toFront (false);
-        o.startTimer (16);
     }
 
     juce::Image render (juce::Component& c, std::function<void (juce::Graphics&)> paint)
@@ -90,9 +74,11 @@ TEST (EphemeralOverlay, FadeLengthsInFixedTicks)
         { "show 0.8",        [] (EphemeralOverlay& o) { o.show (0.8f); },                                  15, 204.0f / 255.0f, true },
         { "show clamps",     [] (EphemeralOverlay& o) { o.show (3.0f); },                                  15, 1.0f, true },
         { "hide after show", [] (EphemeralOverlay& o) { o.show (0.8f); runToEnd (o); o.hide(); },          15, 0.0f, false },
-        { "flash once",      [] (EphemeralOverlay& o) { startFlash (o, 1.0f, 1); },                        20, 0.0f, false },
-        { "flash twice",     [] (EphemeralOverlay& o) { startFlash (o, 1.0f, 2); },                        40, 0.0f, false },
-        { "flash, repeats 0",[] (EphemeralOverlay& o) { startFlash (o, 0.5f, 0); },                        20, 0.0f, false },
+        { "flash once",      [] (EphemeralOverlay& o) { o.startFlash (1.0f, 1); },                        20, 0.0f, false },
+        { "flash twice",     [] (EphemeralOverlay& o) { o.startFlash (1.0f, 2); },                        40, 0.0f, false },
+        { "flash, repeats 0",[] (EphemeralOverlay& o) { o.startFlash (0.5f, 0); },                        20, 0.0f, false },
+        { "flash 50/300 ms", [] (EphemeralOverlay& o) { o.startFlash (0.4f, 1, 50, 300); },               21, 0.0f, false },
+        { "flash from a show", [] (EphemeralOverlay& o) { o.show (0.8f); runToEnd (o); o.startFlash (0.4f); }, 20, 0.0f, false },
     };
 
     for (const auto& c : cases)
@@ -113,7 +99,7 @@ TEST (EphemeralOverlay, FadeLengthsInFixedTicks)
 TEST (EphemeralOverlay, FlashRisesInFourTicksAndFallsInSixteen)
 {
     EphemeralOverlay o;
-    startFlash (o, 1.0f, 1);
+    o.startFlash (1.0f, 1);
 
     std::vector<int> alphas;
     while (o.isTimerRunning())
@@ -130,6 +116,89 @@ TEST (EphemeralOverlay, FlashRisesInFourTicksAndFallsInSixteen)
 
     for (size_t i = 4; i < alphas.size(); ++i)
         EXPECT_LE (alphas[i], alphas[i - 1]);
+}
+
+TEST (EphemeralOverlay, AFlashStartsFromZeroAndPeaksAtItsClampedStrength)
+{
+    struct Case { const char* name; float strength; int fadeInMs; int ticksToPeak; float peak; };
+    const Case cases[] = {
+        { "press flash 0.4",     0.4f, 60, 4, 0.4f },
+        { "display flash 0.4",   0.4f, 50, 3, 0.4f },
+        { "strength above 1",    3.0f, 60, 4, 1.0f },
+        { "strength below 0",   -1.0f, 60, 4, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::Component parent, later;
+        EphemeralOverlay o;
+        parent.addChildComponent (o);
+        parent.addAndMakeVisible (later);
+
+        // Restarted while it was half faded in from a show.
+        o.show (1.0f);
+        for (int i = 0; i < 5; ++i)
+            o.timerCallback();
+
+        o.startFlash (c.strength, 1, c.fadeInMs, 260);
+        EXPECT_EQ (o.getAlpha(), 0.0f);
+        EXPECT_TRUE (o.isVisible());
+        EXPECT_EQ (parent.getChildComponent (1), &o);
+        EXPECT_EQ (o.mode, EphemeralOverlay::Mode::flash);
+
+        float highest = 0.0f;
+        int ticksToHighest = 0;
+        for (int tick = 1; o.isTimerRunning(); ++tick)
+        {
+            o.timerCallback();
+            if (o.getAlpha() > highest)
+            {
+                highest = o.getAlpha();
+                ticksToHighest = tick;
+            }
+        }
+
+        EXPECT_FLOAT_EQ (highest, (float) juce::roundToInt (c.peak * 255.0f) / 255.0f);
+        if (c.peak > 0.0f)
+            EXPECT_EQ (ticksToHighest, c.ticksToPeak);
+        EXPECT_FALSE (o.isVisible());
+    }
+}
+
+TEST (EphemeralOverlay, AFlashOverABarButtonTakesItsShape)
+{
+    struct Case { const char* name; float radius; bool corners[4]; };
+    const Case cases[] = {
+        { "all rounded 12",        12.0f, { true, true, true, true } },
+        { "left corners 8",         8.0f, { true, false, true, false } },
+        { "top right only 10",     10.0f, { false, true, false, false } },
+        { "bottom corners 6",       6.0f, { false, false, true, true } },
+        { "square",                 0.0f, { true, true, true, true } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        BarButton button ("A", juce::Font (14.0f));
+        button.setSize (48, 32);
+        button.setFilledStyle();
+        button.setCustomColours (0xffffffffu, 0xffffffffu);
+        button.setButtonText ({});
+        button.setCornerRadius (c.radius);
+        button.setRoundedCorners (c.corners[0], c.corners[1], c.corners[2], c.corners[3]);
+
+        // What the editor's press flash does with a bar button.
+        EphemeralOverlay o;
+        o.setSize (48, 32);
+        o.colour = juce::Colours::white;
+        o.cornerRadius = button.getCornerRadius();
+        button.getCorners (o.roundTopLeft, o.roundTopRight, o.roundBottomLeft, o.roundBottomRight);
+
+        const auto buttonImage = render (button, [&] (juce::Graphics& g) { button.paintButton (g, false, false); });
+        const auto flashImage = render (o, [&] (juce::Graphics& g) { o.paint (g); });
+        EXPECT_TRUE (sameImages (buttonImage, flashImage));
+    }
 }
 
 TEST (EphemeralOverlay, ShowTwiceKeepsTheFadeAndANewTargetStartsFromTheCurrentAlpha)

@@ -1,22 +1,40 @@
 #include "toolkit/widgets/LEDBar.h"
 #include "toolkit/lookandfeel/UiColours.h"
-#include "processor/PikFOLDAudioProcessor.h"
 #include "support/RealtimeGuard.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace
 {
+    /** Levels set directly, or blocks pushed as the processor stores them
+        (the last block's level, and the highest since the meter took it). */
     struct FakeLevels : LEDBar::LevelSource
     {
         float getOutputLevelDb (int channel) const override  { return levels[(size_t) juce::jlimit (0, 1, channel)]; }
         uint32_t getProcessedBlockCount() const override      { return blocks; }
         int getNumOutputChannels() const override             { return channels; }
 
+        float takeOutputPeakDb (int channel) override
+        {
+            auto& peak = peaks[(size_t) juce::jlimit (0, 1, channel)];
+            const auto taken = peak;
+            peak = -100.0f;
+            return taken;
+        }
+
+        void pushBlock (float left, float right)
+        {
+            levels = { left, right };
+            peaks = { std::max (peaks[0], left), std::max (peaks[1], right) };
+            ++blocks;
+        }
+
         std::array<float, 2> levels { -100.0f, -100.0f };
+        std::array<float, 2> peaks { -100.0f, -100.0f };
         uint32_t blocks = 0;
         int channels = 2;
     };
@@ -75,6 +93,65 @@ TEST (LEDBar, SteadyLevelsSettleAtTheirBrightness)
 
     EXPECT_NEAR (led6AtMinus10, 0.342f, 0.001f);
     EXPECT_NEAR (LEDBar::targetBrightness (2, -30.01f), 0.92f, 0.001f);  // capped below full
+}
+
+TEST (LEDBar, ALoudBlockBetweenTwoTicksLightsTheMeter)
+{
+    // 64-sample blocks at 48 kHz: 12 blocks per 16 ms tick, one of them loud.
+    constexpr int blocksPerTick = 12;
+    struct Case { const char* name; int loudBlock; int channels; float shown; };
+    const Case cases[] = {
+        { "first block of the tick",  0,  2, -1.0f },
+        { "middle block",             5,  2, -1.0f },
+        { "last block",               11, 2, -1.0f },
+        { "none loud",                -1, 2, -40.0f },
+        { "mono, middle block",       5,  1, -1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Meter m;
+        m.levels.channels = c.channels;
+
+        const auto tick = [&] (int loud)
+        {
+            for (int b = 0; b < blocksPerTick; ++b)
+                m.levels.pushBlock (b == loud ? -1.0f : -40.0f, -40.0f);
+            m.bar.timerCallback();
+        };
+
+        for (int i = 0; i < 30; ++i)
+            tick (-1);
+
+        tick (c.loudBlock);
+        EXPECT_EQ (m.bar.getDisplayedLevel (0), c.shown);
+        EXPECT_EQ (m.bar.getDisplayedLevel (1), c.channels == 1 ? c.shown : -40.0f);
+        EXPECT_FLOAT_EQ (m.bar.getBrightness (0, 7), c.loudBlock >= 0 ? LEDBar::attack : 0.0f);   // -3 dB LED rising
+
+        // The peak was taken: the next quiet tick falls from it at the fixed rate.
+        tick (-1);
+        EXPECT_FLOAT_EQ (m.bar.getDisplayedLevel (0), c.loudBlock >= 0 ? -1.0f - LEDBar::fallPerTick : -40.0f);
+    }
+}
+
+TEST (LEDBar, PeaksFromBeforeAStartAreNotShown)
+{
+    Meter m;
+    m.levels.pushBlock (-1.0f, -1.0f);   // before the resize restarts the meter
+    m.bar.setSize (48, 200);
+
+    m.levels.pushBlock (-40.0f, -40.0f);
+    m.bar.timerCallback();
+    EXPECT_EQ (m.bar.getDisplayedLevel (0), -40.0f);
+    EXPECT_EQ (m.bar.getDisplayedLevel (1), -40.0f);
+
+    FakeLevels levels;
+    levels.pushBlock (-1.0f, -1.0f);     // before the meter exists
+    LEDBar bar (levels);
+    levels.pushBlock (-40.0f, -40.0f);
+    bar.timerCallback();
+    EXPECT_EQ (bar.getDisplayedLevel (0), -40.0f);
 }
 
 TEST (LEDBar, AttackIsInstantAndFallIsFixedPerTick)
@@ -283,24 +360,14 @@ TEST (LEDBar, TickAllocatesNothing)
     EXPECT_TRUE (check.counts().clean());
 }
 
-TEST (LEDBar, ReadsTheProcessorsMeters)
+TEST (LEDBar, AMeterHandedNoSourceStaysDark)
 {
-    PikFOLDAudioProcessor processor;
-    LEDBar bar (processor);
+    LEDBar bar (std::unique_ptr<LEDBar::LevelSource> {});
     bar.setSize (48, 272);
 
-    processor.outputLevelDb[0].store (-10.0f);
-    processor.outputLevelDb[1].store (-3.0f);
-
-    for (int i = 0; i < 60; ++i)
-    {
-        processor.processedBlockCount.fetch_add (1);
+    for (int i = 0; i < 20; ++i)
         bar.timerCallback();
-    }
 
-    EXPECT_EQ (bar.getDisplayedLevel (0), -10.0f);
-    EXPECT_EQ (bar.getDisplayedLevel (1), -3.0f);
-    EXPECT_NEAR (bar.getBrightness (0, 6), led6AtMinus10, 0.0025);
-    EXPECT_EQ (bar.getBrightness (1, 7), 1.0f);
-    EXPECT_TRUE (bar.isTimerRunning());
+    EXPECT_EQ (bar.getDisplayedLevel (0), -100.0f);
+    EXPECT_EQ (bar.getBrightness (1, 0), 0.0f);
 }

@@ -125,6 +125,12 @@ TEST (EmbeddedFonts, EveryLookAndFeelResolvesFamiliesToTheEmbeddedTypefaces)
         { juce::Font ("montserrat", 14.0f, juce::Font::italic), medium },
         { juce::Font ("MONTSERRAT LIGHT", 14.0f, juce::Font::plain), light },
         { juce::Font ("Montserrat Light", 14.0f, juce::Font::bold), light },
+        // Fonts made from a typeface carry its family and style: "Montserrat" / "Light".
+        { EmbeddedFonts::montserratLight (14.0f), light },
+        { juce::Font (light), light },
+        { juce::Font (bold), bold },
+        { juce::Font (medium), medium },
+        { juce::Font ("Montserrat", "Light", 14.0f), light },
         { juce::Font ("Jost", 14.0f, juce::Font::bold), jost },
         { juce::Font ("DejaVu Sans", 14.0f, juce::Font::bold), medium },
         { juce::Font (14.0f), medium },   // the default sans-serif placeholder

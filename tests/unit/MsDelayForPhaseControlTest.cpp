@@ -1,4 +1,5 @@
 #include "toolkit/widgets/MsDelayForPhaseControl.h"
+#include "processor/BareParameterProcessor.h"
 #include "toolkit/widgets/AnimationClock.h"
 #include "support/SyntheticMouse.h"
 #include "support/WheelEvent.h"
@@ -325,6 +326,137 @@ TEST (MsDelayForPhaseControl, GestureOpenWhenTheControlGoesIsEnded)
         EXPECT_FALSE (parameter.inGesture);
         EXPECT_EQ (parameter.log.strings.getLast(), "end");
         EXPECT_EQ (parameter.violations, 0);
+    }
+}
+
+namespace
+{
+    /** A processor holding one delay parameter (0 to 6 ms in 0.01 ms steps),
+        counting what the host would hear of it. */
+    struct DelayHost : juce::AudioProcessorListener
+    {
+        DelayHost()
+        {
+            processor.addListener (this);
+            parameter = processor.state.getParameter ("msDelayForPhase");
+        }
+
+        ~DelayHost() override  { processor.removeListener (this); }
+
+        static juce::AudioProcessorValueTreeState::ParameterLayout layout()
+        {
+            juce::AudioProcessorValueTreeState::ParameterLayout l;
+            l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "msDelayForPhase", 1 }, "Delay (ms)",
+                                                                juce::NormalisableRange<float> (0.0f, 6.0f, 0.01f, 1.0f), 0.0f));
+            return l;
+        }
+
+        float ms() const  { return parameter->convertFrom0to1 (parameter->getValue()); }
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override  { ++changes; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override
+        {
+            violations += open ? 1 : 0;
+            open = true;
+            ++begins;
+        }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override
+        {
+            violations += open ? 0 : 1;
+            open = false;
+            ++ends;
+        }
+
+        pikfold::BareParameterProcessor processor { "host", "state", layout() };
+        juce::RangedAudioParameter* parameter = nullptr;
+        int changes = 0, begins = 0, ends = 0, violations = 0;
+        bool open = false;
+    };
+}
+
+TEST (MsDelayForPhaseControl, ParameterCallbacksReadAndWriteTheParameterInMilliseconds)
+{
+    DelayHost host;
+    const auto callbacks = MsDelayForPhaseControl::parameterCallbacks (host.parameter);
+
+    host.parameter->setValueNotifyingHost (host.parameter->convertTo0to1 (2.5f));
+    EXPECT_FLOAT_EQ (callbacks.getValue(), 2.5f);
+
+    struct Case { float sent; float stored; };
+    for (const auto& c : { Case { 1.25f, 1.25f }, Case { 7.0f, 6.0f }, Case { -1.0f, 0.0f }, Case { 4.0f, 4.0f },
+                           Case { std::numeric_limits<float>::quiet_NaN(), 4.0f }, Case { std::numeric_limits<float>::infinity(), 4.0f } })
+    {
+        SCOPED_TRACE (c.sent);
+        callbacks.onChange (c.sent);
+        EXPECT_NEAR (host.ms(), c.stored, 1e-4);
+        EXPECT_NEAR (callbacks.getValue(), c.stored, 1e-4);
+    }
+    EXPECT_EQ (host.changes, 5);   // the set of 2.5 and four finite changes reached the host
+
+    callbacks.onDragStart();
+    callbacks.onDragEnd();
+    EXPECT_EQ (host.begins, 1);
+    EXPECT_EQ (host.ends, 1);
+
+    // Without a parameter nothing happens and the value reads 0.
+    const auto none = MsDelayForPhaseControl::parameterCallbacks (nullptr);
+    EXPECT_EQ (none.getValue(), 0.0f);
+    none.onChange (3.0f);
+    none.onDragStart();
+    none.onDragEnd();
+
+    MsDelayForPhaseControl control;
+    control.setCallbacks (none);
+    EXPECT_EQ (control.getDelay(), 0.0f);
+}
+
+TEST (MsDelayForPhaseControl, AGestureOpenWhenItsOwnerGoesEndsOnTheParameter)
+{
+    // Stands in for the editor: members are destroyed in reverse order, so
+    // what is declared after the control is gone when its destructor ends
+    // the gesture. The callbacks reach only the parameter.
+    struct Owner
+    {
+        explicit Owner (juce::RangedAudioParameter* parameter)
+        {
+            delay.setSize (60, 32);
+            delay.setCallbacks (MsDelayForPhaseControl::parameterCallbacks (parameter));
+        }
+
+        MsDelayForPhaseControl delay;
+        std::unique_ptr<juce::Component> destroyedFirst = std::make_unique<juce::Component>();
+    };
+
+    for (const bool wheelGesture : { false, true })
+    {
+        SCOPED_TRACE (wheelGesture ? "wheel" : "drag");
+        DelayHost host;
+        wexLAB::ui::ScopedManualClock clock;
+        {
+            auto owner = std::make_unique<Owner> (host.parameter);
+            auto& control = owner->delay;
+
+            if (wheelGesture)
+            {
+                for (int i = 0; i < 3; ++i)
+                    control.mouseWheelMove (mouseEvent (control, { 30.0f, 16.0f }, {}), wheel (0.25f));
+            }
+            else
+            {
+                control.mouseDown (mouseEvent (control, { 30.0f, 116.0f }, left));
+                control.mouseDrag (mouseEvent (control, { 30.0f, 16.0f }, left));   // 100 px up
+            }
+
+            EXPECT_TRUE (host.open);
+            owner.reset();
+        }
+
+        EXPECT_FALSE (host.open);
+        EXPECT_EQ (host.begins, 1);
+        EXPECT_EQ (host.ends, 1);
+        EXPECT_EQ (host.violations, 0);
+        EXPECT_NEAR (host.ms(), wheelGesture ? 0.03f : 0.80f, 1e-4);
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // The embedded files the look-and-feels read, taken straight from the
-// resource table (data pointer and size, no lookup by name).
+// embedded data (data pointer and size, no lookup by name).
 
-#include "presets/EmbeddedResources.h"
+#include "PikfoldResourceData.h"
 
 struct EmbeddedFile
 {
@@ -13,17 +13,17 @@ struct EmbeddedFile
 
 namespace EmbeddedFiles
 {
-    inline EmbeddedFile montserratMedium()    { return { BinaryData::MontserratMedium_ttf, BinaryData::MontserratMedium_ttfSize }; }
-    inline EmbeddedFile montserratLight()     { return { BinaryData::MontserratLight_ttf, BinaryData::MontserratLight_ttfSize }; }
-    inline EmbeddedFile montserratBold()      { return { BinaryData::MontserratBold_ttf, BinaryData::MontserratBold_ttfSize }; }
-    inline EmbeddedFile jostBlack()           { return { BinaryData::JostBlack_ttf, BinaryData::JostBlack_ttfSize }; }
+    inline EmbeddedFile montserratMedium()    { return { pikfoldResourceData::MontserratMedium_ttf, pikfoldResourceData::MontserratMedium_ttfSize }; }
+    inline EmbeddedFile montserratLight()     { return { pikfoldResourceData::MontserratLight_ttf, pikfoldResourceData::MontserratLight_ttfSize }; }
+    inline EmbeddedFile montserratBold()      { return { pikfoldResourceData::MontserratBold_ttf, pikfoldResourceData::MontserratBold_ttfSize }; }
+    inline EmbeddedFile jostBlack()           { return { pikfoldResourceData::JostBlack_ttf, pikfoldResourceData::JostBlack_ttfSize }; }
 
-    inline EmbeddedFile knobBlueBig()         { return { BinaryData::PF_KNOB_BLUE_BIG_png, BinaryData::PF_KNOB_BLUE_BIG_pngSize }; }
-    inline EmbeddedFile knobBlueSmall()       { return { BinaryData::PF_KNOB_BLUE_SMALL_png, BinaryData::PF_KNOB_BLUE_SMALL_pngSize }; }
-    inline EmbeddedFile knobPurpleSmall()     { return { BinaryData::PF_KNOB_PURPLE_SMALL_png, BinaryData::PF_KNOB_PURPLE_SMALL_pngSize }; }
-    inline EmbeddedFile knobPurpleBig()       { return { BinaryData::PF_KNOB_PURPLE_BIG_png, BinaryData::PF_KNOB_PURPLE_BIG_pngSize }; }
-    inline EmbeddedFile knobWhiteSmall()      { return { BinaryData::PF_KNOB_WHITE_SMALL_png, BinaryData::PF_KNOB_WHITE_SMALL_pngSize }; }
-    inline EmbeddedFile sliderBlue()          { return { BinaryData::PF_SLIDER_BLUE_png, BinaryData::PF_SLIDER_BLUE_pngSize }; }
-    inline EmbeddedFile sliderPurple()        { return { BinaryData::PF_SLIDER_PURPLE_png, BinaryData::PF_SLIDER_PURPLE_pngSize }; }
-    inline EmbeddedFile legacyWhiteKnob()     { return { BinaryData::pikF_KNOB_WHITE_png, BinaryData::pikF_KNOB_WHITE_pngSize }; }
+    inline EmbeddedFile knobBlueBig()         { return { pikfoldResourceData::PF_KNOB_BLUE_BIG_png, pikfoldResourceData::PF_KNOB_BLUE_BIG_pngSize }; }
+    inline EmbeddedFile knobBlueSmall()       { return { pikfoldResourceData::PF_KNOB_BLUE_SMALL_png, pikfoldResourceData::PF_KNOB_BLUE_SMALL_pngSize }; }
+    inline EmbeddedFile knobPurpleSmall()     { return { pikfoldResourceData::PF_KNOB_PURPLE_SMALL_png, pikfoldResourceData::PF_KNOB_PURPLE_SMALL_pngSize }; }
+    inline EmbeddedFile knobPurpleBig()       { return { pikfoldResourceData::PF_KNOB_PURPLE_BIG_png, pikfoldResourceData::PF_KNOB_PURPLE_BIG_pngSize }; }
+    inline EmbeddedFile knobWhiteSmall()      { return { pikfoldResourceData::PF_KNOB_WHITE_SMALL_png, pikfoldResourceData::PF_KNOB_WHITE_SMALL_pngSize }; }
+    inline EmbeddedFile sliderBlue()          { return { pikfoldResourceData::PF_SLIDER_BLUE_png, pikfoldResourceData::PF_SLIDER_BLUE_pngSize }; }
+    inline EmbeddedFile sliderPurple()        { return { pikfoldResourceData::PF_SLIDER_PURPLE_png, pikfoldResourceData::PF_SLIDER_PURPLE_pngSize }; }
+    inline EmbeddedFile legacyWhiteKnob()     { return { pikfoldResourceData::pikF_KNOB_WHITE_png, pikfoldResourceData::pikF_KNOB_WHITE_pngSize }; }
 }

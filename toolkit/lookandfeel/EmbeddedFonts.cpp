@@ -91,14 +91,17 @@ juce::Typeface::Ptr typefaceForFont (const juce::Font& font)
     preloadTypefaces();
 
     const auto name = font.getTypefaceName();
+    const auto style = font.getTypefaceStyle();
 
     if (name.containsIgnoreCase ("montserrat"))
     {
-        if (name.containsIgnoreCase ("light"))
+        // A font made from the Light typeface itself is family "Montserrat",
+        // style "Light": the style names it as well as the family does.
+        if (name.containsIgnoreCase ("light") || style.containsIgnoreCase ("light"))
             return montserratLightTypeface();
 
-        return font.getTypefaceStyle().containsIgnoreCase ("Bold") ? montserratBoldTypeface()
-                                                                   : montserratMediumTypeface();
+        return style.containsIgnoreCase ("Bold") ? montserratBoldTypeface()
+                                                 : montserratMediumTypeface();
     }
 
     if (name.containsIgnoreCase ("jost"))

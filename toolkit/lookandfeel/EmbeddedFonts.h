@@ -36,8 +36,9 @@ namespace EmbeddedFonts
     juce::Font jostBlack (float height);
 
     /** The embedded typeface that answers a font request by family name and
-        style: a family containing "montserrat" gives Light when it also
-        contains "light", else Bold for a bold font, else Medium; a family
+        style: a family containing "montserrat" gives Light when it or the
+        style contains "light" (a font made from the Light typeface is family
+        "Montserrat", style "Light"), else Bold for a bold font, else Medium; a family
         containing "jost" gives Jost Black; anything else Montserrat Medium.
         Null only when that typeface could not be created. */
     juce::Typeface::Ptr typefaceForFont (const juce::Font& font);

@@ -36,6 +36,9 @@ public:
     void setTextJustification (juce::Justification justification);
     void setTextIndent (int indent);
 
+    /** The shape, for a flash laid over the button: its corner radius and
+        which corners are rounded. */
+    float getCornerRadius() const noexcept { return cornerRadius; }
     bool getCorners (bool& topLeft, bool& topRight, bool& bottomLeft, bool& bottomRight) const;
     bool hasRoundedCorners() const;
 

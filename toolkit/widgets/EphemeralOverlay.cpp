@@ -52,6 +52,22 @@ void EphemeralOverlay::hide()
     startTimer (16);
 }
 
+void EphemeralOverlay::startFlash (float strength, int flashRepeats, int riseMs, int fallMs)
+{
+    mode = Mode::flash;
+    fadeInMs = riseMs;
+    fadeOutMs = fallMs;
+    target = juce::jlimit (0.0f, 1.0f, strength);
+    repeats = flashRepeats;
+    startLevel = 0.0f;
+    elapsed = 0.0f;
+    falling = 0;
+    setAlpha (0.0f);
+    setVisible (true);
+    toFront (false);
+    startTimer (16);
+}
+
 void EphemeralOverlay::applyAlpha (float alpha)
 {
     setAlpha ((float) juce::jlimit (0, 255, juce::roundToInt (alpha * 255.0f)) / 255.0f);

@@ -7,10 +7,8 @@
     display. Its strength is the component's own alpha, set by a 16 ms timer
     that advances a fixed 1/60 s per tick.
 
-    Owners write the public settings directly (then repaint). A flash is
-    started by the owner: mode flash, fadeInMs 60, fadeOutMs 260, target,
-    repeats 1, startLevel 0, elapsed 0, rising, alpha 0, visible, to the front,
-    timer at 16 ms. */
+    Owners write the public settings directly (then repaint): colour, shape,
+    and the bounds over the target. A flash is then started with startFlash. */
 class EphemeralOverlay : public juce::Component,
                          public juce::Timer
 {
@@ -26,6 +24,11 @@ public:
 
     /** Fades out over 250 ms and hides; at once when (nearly) invisible. */
     void hide();
+
+    /** Starts a flash: from alpha 0 up to the strength (clamped to 0..1) in
+        fadeInMs, down to 0 in fadeOutMs, `repeats` times, then hidden. The
+        overlay is made visible and brought to the front without focus. */
+    void startFlash (float strength, int repeats = 1, int fadeInMs = 60, int fadeOutMs = 260);
 
     void paint (juce::Graphics&) override;
     void timerCallback() override;

@@ -1,22 +1,25 @@
 #include "LEDBar.h"
 
-#include "processor/PikFOLDAudioProcessor.h"
 #include "toolkit/lookandfeel/UiColours.h"
 
 #include <cmath>
 
 namespace
 {
-    struct ProcessorLevels final : LEDBar::LevelSource
+    /** What a meter handed no source reads: silence, no blocks. */
+    struct SilentSource final : LEDBar::LevelSource
     {
-        explicit ProcessorLevels (PikFOLDAudioProcessor& p) : processor (p) {}
-
-        float getOutputLevelDb (int channel) const override   { return processor.getOutputLevelDb (channel); }
-        uint32_t getProcessedBlockCount() const override       { return (uint32_t) processor.getProcessedBlockCount(); }
-        int getNumOutputChannels() const override              { return processor.getTotalNumOutputChannels(); }
-
-        PikFOLDAudioProcessor& processor;
+        float getOutputLevelDb (int) const override         { return -100.0f; }
+        float takeOutputPeakDb (int) override                { return -100.0f; }
+        uint32_t getProcessedBlockCount() const override     { return 0; }
+        int getNumOutputChannels() const override            { return 2; }
     };
+
+    LEDBar::LevelSource& silentSource()
+    {
+        static SilentSource silent;
+        return silent;
+    }
 
     float finiteOrSilent (float db) noexcept
     {
@@ -25,9 +28,9 @@ namespace
 }
 
 //==============================================================================
-LEDBar::LEDBar (PikFOLDAudioProcessor& processor)
-    : ownedSource (std::make_unique<ProcessorLevels> (processor)),
-      source (*ownedSource),
+LEDBar::LEDBar (std::unique_ptr<LevelSource> sourceToOwn)
+    : ownedSource (std::move (sourceToOwn)),
+      source (ownedSource != nullptr ? *ownedSource : silentSource()),
       lowColour (UiColours::lightGrey),
       middleColour (UiColours::purple),
       topColour (0xffbe1e2d)
@@ -54,8 +57,15 @@ LEDBar::~LEDBar()
 //==============================================================================
 void LEDBar::timerCallback()
 {
-    auto left = source.getOutputLevelDb (0);
-    auto right = source.getNumOutputChannels() > 1 ? source.getOutputLevelDb (1) : left;
+    // The highest level since the last tick; while blocks stall the peak is
+    // empty and the last block's level stands.
+    const auto peakLeft = source.takeOutputPeakDb (0);
+    const auto peakRight = source.takeOutputPeakDb (1);   // taken in mono too, so nothing old waits in it
+
+    auto left = juce::jmax (finiteOrSilent (source.getOutputLevelDb (0)), finiteOrSilent (peakLeft));
+    auto right = source.getNumOutputChannels() > 1
+                     ? juce::jmax (finiteOrSilent (source.getOutputLevelDb (1)), finiteOrSilent (peakRight))
+                     : left;
 
     const auto count = source.getProcessedBlockCount();
 
@@ -171,6 +181,10 @@ void LEDBar::resetLevels()
     rightBrightness.fill (0.0f);
     lastBlockCount = source.getProcessedBlockCount();
     staleTicks = 0;
+
+    // Peaks from before this start are not shown.
+    source.takeOutputPeakDb (0);
+    source.takeOutputPeakDb (1);
 }
 
 void LEDBar::resized()

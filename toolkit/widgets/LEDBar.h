@@ -6,28 +6,40 @@
 #include <cstdint>
 #include <memory>
 
-class PikFOLDAudioProcessor;
-
 /** The output meter: two columns (left, right) of nine round LEDs, bottom to
     top, lit from the output peak levels in dB. A 16 ms timer polls the level
-    source on the message thread: instant attack, a fixed fall per tick, LED
-    brightness up fast and down slowly, LEDs between two thresholds partly
-    lit, and dark again about 100 ms after blocks stop arriving. */
+    source on the message thread and shows the highest level since its last
+    tick (the last block's level while blocks stall): instant attack, a fixed
+    fall per tick, LED brightness up fast and down slowly, LEDs between two
+    thresholds partly lit, and dark again about 100 ms after blocks stop
+    arriving. */
 class LEDBar : public juce::Component,
                public juce::Timer
 {
 public:
-    /** Where the meter reads its levels; the processor in the product. */
+    /** Where the meter reads its levels. The editor adapts the processor to
+        it; the meter calls it on the message thread only. */
     struct LevelSource
     {
         virtual ~LevelSource() = default;
+        /** The level of the last block, in dB. */
         virtual float getOutputLevelDb (int channel) const = 0;
+
+        /** The highest level since the last call, in dB (-100 when none),
+            and starts over: the meter takes it on every tick, so a loud
+            block between two ticks still shows. */
+        virtual float takeOutputPeakDb (int channel) = 0;
+
         virtual uint32_t getProcessedBlockCount() const = 0;
         virtual int getNumOutputChannels() const = 0;
     };
 
-    explicit LEDBar (PikFOLDAudioProcessor& processor);
+    /** Reads from a source that outlives the meter. */
     explicit LEDBar (LevelSource& source);
+
+    /** Reads from a source the meter owns (the editor hands it the
+        processor's adapter). */
+    explicit LEDBar (std::unique_ptr<LevelSource> sourceToOwn);
     ~LEDBar() override;
 
     void paint (juce::Graphics&) override;

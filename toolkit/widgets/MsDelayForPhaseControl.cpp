@@ -51,6 +51,42 @@ void MsDelayForPhaseControl::setCallbacks (std::function<float()> newGetValue,
     repaint();
 }
 
+void MsDelayForPhaseControl::setCallbacks (Callbacks callbacks)
+{
+    setCallbacks (std::move (callbacks.getValue), std::move (callbacks.onChange),
+                  std::move (callbacks.onDragStart), std::move (callbacks.onDragEnd));
+}
+
+MsDelayForPhaseControl::Callbacks MsDelayForPhaseControl::parameterCallbacks (juce::RangedAudioParameter* parameter)
+{
+    Callbacks c;
+
+    c.getValue = [parameter]
+    {
+        return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
+    };
+
+    c.onChange = [parameter] (float ms)
+    {
+        if (parameter != nullptr && std::isfinite (ms))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (juce::jlimit (0.0f, 6.0f, ms)));
+    };
+
+    c.onDragStart = [parameter]
+    {
+        if (parameter != nullptr)
+            parameter->beginChangeGesture();
+    };
+
+    c.onDragEnd = [parameter]
+    {
+        if (parameter != nullptr)
+            parameter->endChangeGesture();
+    };
+
+    return c;
+}
+
 float MsDelayForPhaseControl::clampDelay (float ms) noexcept
 {
     if (! std::isfinite (ms))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
@@ -13,7 +14,10 @@
     The control does not know the parameter: it reads and writes it through
     four callbacks, and polls it while idle so that automation shows.
     Every change is sent inside a begin/end gesture pair; gestures never
-    overlap, and one still open when the control goes is ended. */
+    overlap, and one still open when the control goes is ended: from the
+    destructor, so the callbacks must not reach anything its owner destroys
+    before it. parameterCallbacks makes callbacks that hold nothing but the
+    parameter. */
 class MsDelayForPhaseControl : public juce::Component,
                                public juce::Timer
 {
@@ -25,6 +29,26 @@ public:
                        std::function<void (float)> onChange,
                        std::function<void()> onDragStart,
                        std::function<void()> onDragEnd);
+
+    /** The four callbacks as one set. */
+    struct Callbacks
+    {
+        std::function<float()> getValue;
+        std::function<void (float)> onChange;
+        std::function<void()> onDragStart;
+        std::function<void()> onDragEnd;
+    };
+
+    void setCallbacks (Callbacks callbacks);
+
+    /** Callbacks on a parameter in milliseconds that hold only the parameter
+        (which belongs to the processor and outlives every editor), so the
+        gesture end of a control destroyed mid-drag reaches nothing else:
+        the value is the parameter's, converted from 0..1 with its range; a
+        change is clamped to 0..6 ms (one that is not finite is ignored),
+        converted with the range and set with host notification; drag start and end begin and end its change
+        gesture. With no parameter each does nothing and the value is 0. */
+    static Callbacks parameterCallbacks (juce::RangedAudioParameter* parameter);
 
     /** Clamped to 0..6 and rounded to 0.01 (halves away from zero); a value
         that is not finite gives 0. */

@@ -38,6 +38,7 @@ namespace
         struct Levels : LEDBar::LevelSource
         {
             float getOutputLevelDb (int ch) const override  { return ch == 0 ? left : right; }
+            float takeOutputPeakDb (int) override            { return -100.0f; }   // steady levels: the last block is the peak
             uint32_t getProcessedBlockCount() const override { return blocks; }
             int getNumOutputChannels() const override        { return 2; }
 
@@ -138,17 +139,7 @@ namespace
         void flash (int n)
         {
             overlay.colour = juce::Colours::white;
-            overlay.mode = EphemeralOverlay::Mode::flash;
-            overlay.fadeInMs = 60;
-            overlay.fadeOutMs = 260;
-            overlay.target = 0.6f;
-            overlay.repeats = 1;
-            overlay.startLevel = 0.0f;
-            overlay.elapsed = 0.0f;
-            overlay.falling = 0;
-            overlay.setAlpha (0.0f);
-            overlay.setVisible (true);
-            overlay.toFront (false);
+            overlay.startFlash (0.6f);
             ticks (n);
         }
 
