@@ -55,9 +55,7 @@ void PikFOLDAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     globalMixer.setWetMixProportion (std::clamp (prepared[S::globalMix], 0.0f, 1.0f));
     globalMixer.reset();
 
-    const CoefficientInputs inputs { fs, prepared[S::lowFrequency], prepared[S::lowDriveDb], prepared[S::resoQ],
-                                     prepared[S::resoPeakDb], prepared[S::hiFrequency], prepared[S::hiQ],
-                                     prepared[S::tuningLimit], prepared[S::tuningHpRatio], prepared[S::tuningLpRatio] };
+    const auto inputs = coefficientInputsOf (fs, [&prepared] (Smoothed s) { return prepared[s]; });
 
     driveInputHighPass = makeDriveInputHighPass (sampleRate);
     driveDcHighPass = makeDriveDcHighPass (sampleRate);

@@ -70,20 +70,10 @@ namespace
         static constexpr Smoothed tuning[] { Smoothed::tuningDrive, Smoothed::tuningMix, Smoothed::tuningLimit,
                                              Smoothed::tuningHpRatio, Smoothed::tuningLpRatio, Smoothed::tuningBias };
 
-        static constexpr Smoothed coefficientInputs[] { Smoothed::lowFrequency, Smoothed::lowDriveDb, Smoothed::resoQ,
-                                                        Smoothed::resoPeakDb, Smoothed::hiFrequency, Smoothed::hiQ,
-                                                        Smoothed::tuningLimit, Smoothed::tuningHpRatio, Smoothed::tuningLpRatio };
-
         /** The coefficient recompute's inputs at frame j of the current run. */
         CoefficientInputs coefficientInputsAt (float fs, int j) noexcept
         {
-            CoefficientInputs inputs;
-            inputs[kInputSampleRate] = fs;
-
-            for (int i = 0; i < (int) std::size (coefficientInputs); ++i)
-                inputs[(size_t) (kInputLowFrequency + i)] = (*this)[coefficientInputs[i]].at (j);
-
-            return inputs;
+            return coefficientInputsOf (fs, [this, j] (Smoothed s) { return (*this)[s].at (j); });
         }
 
     private:
@@ -97,8 +87,6 @@ namespace
 
         Glide glides[numSmoothed];
     };
-
-    static_assert (kInputTuningLpRatio - kInputLowFrequency + 1 == (int) std::size (ChainGlides::coefficientInputs));
 
     /** Multiplies the first `channels` channels by g0 + k (g1 - g0) / n at sample k. */
     void applyGainRamp (juce::AudioBuffer<float>& buffer, int channels, int n, float g0, float g1) noexcept
@@ -285,7 +273,7 @@ private:
         }
 
         bool coefficientsMove = false;
-        for (auto s : ChainGlides::coefficientInputs)
+        for (auto s : coefficientInputSmoothers)
             coefficientsMove = coefficientsMove || g[s].ramping;
 
         // Refreshes the filters' coefficients too when a set was remade.

@@ -69,6 +69,27 @@ namespace detail
     static_assert (smootherTableInOrder());
 }
 
+/** The smoothed inputs of the coefficient recompute, in the order of its
+    change test (after the sample rate). */
+inline constexpr Smoothed coefficientInputSmoothers[] { Smoothed::lowFrequency, Smoothed::lowDriveDb, Smoothed::resoQ,
+                                                        Smoothed::resoPeakDb, Smoothed::hiFrequency, Smoothed::hiQ,
+                                                        Smoothed::tuningLimit, Smoothed::tuningHpRatio, Smoothed::tuningLpRatio };
+
+static_assert (std::size (coefficientInputSmoothers) == (size_t) (numCoefficientInputs - kInputLowFrequency));
+
+/** The recompute's inputs: the sample rate and valueOf (s) for each of them. */
+template <typename ValueOf>
+CoefficientInputs coefficientInputsOf (float fs, ValueOf&& valueOf) noexcept
+{
+    CoefficientInputs inputs;
+    inputs[kInputSampleRate] = fs;
+
+    for (size_t i = 0; i < std::size (coefficientInputSmoothers); ++i)
+        inputs[kInputLowFrequency + i] = valueOf (coefficientInputSmoothers[i]);
+
+    return inputs;
+}
+
 /** The six tuning values as processing reads them, once per block. */
 inline TuningValues tuningValuesOf (const PikFOLDAudioProcessor& p) noexcept
 {
