@@ -1,4 +1,5 @@
 #include "PikFOLDAudioProcessor.h"
+#include "SlotBlock.h"
 
 #include <cmath>
 
@@ -132,7 +133,7 @@ void PikFOLDAudioProcessor::handleAsyncUpdate()
 void PikFOLDAudioProcessor::recomputeDirty (int slot)
 {
     const juce::ScopedLock sl (stateLock);
-    const auto i = (size_t) juce::jlimit (0, 1, slot);
+    const auto i = pikfold::slotIndex (slot);
 
     if (! slotHasBaseline[i].load())
     {

@@ -4,6 +4,7 @@
 
 #include "MessageThreadPoller.h"
 #include "ParameterIds.h"
+#include "SlotBlock.h"
 #include "dsp/BlockRun.h"
 #include "dsp/CoefficientSets.h"
 #include "dsp/DryWetMix.h"
@@ -222,7 +223,7 @@ public:
 
     std::unique_ptr<PresetManager> presetManager;   // preset storage
 
-    std::array<juce::String, 2> slotPresetNames { "Factory/Default", "Factory/Default" };
+    std::array<juce::String, 2> slotPresetNames { pikfold::defaultSlotPresetId, pikfold::defaultSlotPresetId };
     std::array<std::atomic<bool>, 2> slotDirty {};
     std::array<std::atomic<bool>, 2> slotHasBaseline {};
     std::array<std::array<std::atomic<float>, pikfold::numTrackedParameters>, 2> slotBaselines {};

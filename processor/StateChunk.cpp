@@ -16,7 +16,7 @@
 
 namespace
 {
-    const juce::String defaultPresetId ("Factory/Default");
+    const juce::String defaultPresetId (pikfold::defaultSlotPresetId);
 
     /** One slot as read from a chunk, before anything is applied. */
     struct SlotSnapshot
@@ -86,7 +86,7 @@ namespace
     {
         juce::StringArray values;
 
-        for (const auto& value : p.slotBaselines[(size_t) juce::jlimit (0, 1, slot)])
+        for (const auto& value : p.slotBaselines[pikfold::slotIndex (slot)])
             values.add (juce::String ((double) value.load (std::memory_order_relaxed), 9));
 
         return values.joinIntoString (",");
