@@ -9,6 +9,7 @@ packages=(
     libgtest-dev googletest        # unit tests
     libbenchmark-dev               # bench/
     xvfb xauth                     # tests that need a window
+    libx11-dev libxtst-dev         # the test host grabs the screen and synthesises mouse input
     clang-14 libclang-rt-14-dev    # fuzzers and ThreadSanitizer
     calf-plugins lv2-dev           # the peer plug-ins the benchmark compares against
     sox                            # reads the test host's WAV files in a test

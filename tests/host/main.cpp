@@ -21,6 +21,12 @@ int main (int argc, char** argv)
         { "demo", "[--param ID=VALUE ...] [--preset ID]",
           "renders a built-in 4 s test signal and prints input and output levels",
           0, { "--param", "--preset" }, runDemo },
+        { "editor", "[--scale 75|100|150|200] [--screenshot FILE.png] [--seconds N]",
+          "opens the plug-in's own editor in a window (it needs a display) with the\n"
+          "demo signal playing, until the window is closed; --scale stores the\n"
+          "interface size first, --screenshot writes a PNG of the window and closes it,\n"
+          "--seconds closes it after N seconds",
+          0, { "--scale", "--screenshot", "--seconds" }, runEditor },
     };
 
     juce::StringArray args;

@@ -47,6 +47,7 @@ public:
     void animateHoverTo (float level);
 
     float getHoverLevel() const noexcept { return hoverLevel; }
+    const juce::Font& getFont() const noexcept { return font; }
     bool isActive() const noexcept { return active; }
 
     void mouseEnter (const juce::MouseEvent&) override;

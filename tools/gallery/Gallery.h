@@ -47,4 +47,5 @@ namespace gallery
     void addWidgetEntries (std::vector<Entry>&);
     void addDialogEntries (std::vector<Entry>&);
     void addRescaleEntries (std::vector<Entry>&);
+    void addEditorEntries (std::vector<Entry>&);
 }

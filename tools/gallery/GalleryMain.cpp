@@ -150,7 +150,8 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    // Components read per-user files (the interface-size settings): never the real ones.
+    // Components read per-user files (the interface-size settings, the editor's
+    // presets and preferences): never the real ones.
     testsupport::TemporaryHome home ("pikfold-gallery-home");
 
     gallery::advanceClock (0); // the frozen animation clock is in force from here on
@@ -174,6 +175,7 @@ int main (int argc, char** argv)
     gallery::addWidgetEntries (entries);
     gallery::addDialogEntries (entries);
     gallery::addRescaleEntries (entries);
+    gallery::addEditorEntries (entries);
 
     juce::StringArray written;
     bool failed = false;

@@ -1,0 +1,333 @@
+// The built pikFOLD.vst3's own editor in a real window of the test host, as a
+// DAW shows it (run under Xvfb): mouse drags and clicks synthesised at the X
+// server move the parameters the host sees, and parameter changes made by the
+// host move what the window shows.
+
+#include "EditorCommand.h"
+#include "EditorWindow.h"
+#include "HostCore.h"
+#include "XDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+    using pikfoldhost::EditorWindowSession;
+
+    juce::File builtBundle()
+    {
+        auto* path = std::getenv ("PIKFOLD_VST3");
+        return path != nullptr ? juce::File (juce::String::fromUTF8 (path)) : juce::File();
+    }
+
+    /** One control of the window at its base size: where to grab it and which
+        way a drag moves it (0, 0 for a button, which is clicked). */
+    struct Control
+    {
+        const char* id;
+        juce::Rectangle<int> bounds;   // in the editor, at 100 %
+        juce::Point<int> grabAt;       // where the mouse takes it
+        juce::Point<int> drag;         // towards a higher value
+        bool inAdvancedPanel;
+    };
+
+    const juce::Point<int> up { 0, -60 }, right { 60, 0 }, click { 0, 0 };
+    const juce::Point<int> advancedPanelOrigin { 648, 72 };
+
+    const Control controls[] = {
+        { "bassAmplitude",       { 48, 112, 80, 80 },    { 88, 152 },  up,    false },
+        { "pik",                 { 48, 240, 80, 80 },    { 88, 280 },  up,    false },
+        { "bassDriveAmount",     { 48, 368, 80, 80 },    { 88, 408 },  up,    false },
+        { "bassFrequency",       { 152, 112, 208, 208 }, { 256, 216 }, up,    false },
+        { "outputGain",          { 408, 368, 80, 80 },   { 448, 408 }, up,    false },
+        { "mainDriveFrequency",  { 536, 112, 208, 208 }, { 640, 216 }, up,    false },
+        { "mainDriveQ",          { 768, 240, 80, 80 },   { 808, 280 }, up,    false },
+        { "mainDriveAmount",     { 768, 368, 80, 80 },   { 808, 408 }, up,    false },
+        { "bassDrive",           { 144, 392, 224, 46 },  { 256, 415 }, right, false },
+        { "mainDriveSaturation", { 528, 392, 224, 46 },  { 640, 415 }, right, false },
+        { "bypassOn",            { 798, 15, 50, 34 },    { 823, 32 },  click, false },
+        { "inputGain",           { 664, 224, 64, 64 },   { 696, 256 }, up,    true },
+        { "headroom",            { 736, 224, 64, 64 },   { 768, 256 }, up,    true },
+        { "globalMix",           { 808, 224, 64, 64 },   { 840, 256 }, up,    true },
+        { "trafoOn",             { 704, 136, 128, 32 },  { 768, 152 }, click, true },
+        { "wetPolarity",         { 704, 176, 60, 32 },   { 734, 192 }, click, true },
+    };
+
+    const juce::Point<int> advancedButtonCentre { 769, 32 };
+
+    struct HostedEditorWindow : public ::testing::Test
+    {
+        void SetUp() override
+        {
+            auto loaded = pikfoldhost::loadPlugin (builtBundle(), 48000.0, 512);
+            ASSERT_NE (loaded.plugin, nullptr) << loaded.error;
+            plugin = std::move (loaded.plugin);
+
+            session = std::make_unique<EditorWindowSession> (*plugin);
+            juce::String error;
+            ASSERT_TRUE (session->open (error)) << error;
+            session->waitUntilSettled();
+            ASSERT_EQ (session->getEditorScreenArea().getWidth(), 896);
+            ASSERT_EQ (session->getEditorScreenArea().getHeight(), 528);
+        }
+
+        void TearDown() override
+        {
+            session.reset();
+            plugin.reset();
+        }
+
+        juce::Point<int> onScreen (juce::Point<int> editorPoint) const
+        {
+            return session->getEditorScreenArea().getTopLeft() + editorPoint;
+        }
+
+        void mouseTo (juce::Point<int> editorPoint)
+        {
+            const auto p = onScreen (editorPoint);
+            ASSERT_TRUE (pikfoldhost::xdisplay::moveMouse (p.x, p.y));
+            EditorWindowSession::pump (15);
+        }
+
+        void press (bool down)
+        {
+            ASSERT_TRUE (pikfoldhost::xdisplay::pressLeftButton (down));
+            EditorWindowSession::pump (40);
+        }
+
+        /** A drag as a hand makes it: press, move in small steps, release. */
+        void drag (juce::Point<int> from, juce::Point<int> by)
+        {
+            mouseTo (from);
+            press (true);
+
+            for (int step = 1; step <= 12; ++step)
+                mouseTo (from + by * step / 12);
+
+            press (false);
+            mouseTo ({ 2, 520 });   // out of the way, and no double-click with the next press
+            EditorWindowSession::pump (450);
+        }
+
+        void clickAt (juce::Point<int> at)
+        {
+            mouseTo (at);
+            press (true);
+            press (false);
+            mouseTo ({ 2, 520 });
+            EditorWindowSession::pump (450);
+        }
+
+        void openAdvancedPanel()
+        {
+            clickAt (advancedButtonCentre);
+            EditorWindowSession::pump (400);   // its fade-in
+        }
+
+        juce::AudioProcessorParameter& parameter (const char* id)
+        {
+            auto* p = pikfoldhost::findParameter (*plugin, id);
+            EXPECT_NE (p, nullptr) << id;
+            return *p;
+        }
+
+        juce::Image grab (juce::Rectangle<int> editorArea) const
+        {
+            return session->grabScreenArea (editorArea + session->getEditorScreenArea().getTopLeft());
+        }
+
+        /** Pumps until the window's pixels in the area differ from `before`. */
+        bool waitForChange (juce::Rectangle<int> editorArea, const juce::Image& before, int timeoutMs = 3000)
+        {
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+            while (juce::Time::getMillisecondCounter() < end)
+            {
+                EditorWindowSession::pump (30);
+
+                if (differs (grab (editorArea), before))
+                    return true;
+            }
+
+            return false;
+        }
+
+        /** More than rounding apart: a partial repaint may move a few channels by 1. */
+        static bool differs (const juce::Image& a, const juce::Image& b)
+        {
+            if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+                return true;
+
+            constexpr int tolerance = 4;
+
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x)
+                {
+                    const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+
+                    if (std::abs (p.getRed() - q.getRed()) > tolerance || std::abs (p.getGreen() - q.getGreen()) > tolerance
+                        || std::abs (p.getBlue() - q.getBlue()) > tolerance)
+                        return true;
+                }
+
+            return false;
+        }
+
+        std::unique_ptr<juce::AudioPluginInstance> plugin;
+        std::unique_ptr<EditorWindowSession> session;
+    };
+}
+
+TEST_F (HostedEditorWindow, DraggingAndClickingEveryControlMovesItsParameter)
+{
+    bool panelOpen = false;
+
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE (c.id);
+
+        if (c.inAdvancedPanel && ! panelOpen)
+        {
+            openAdvancedPanel();
+            panelOpen = true;
+        }
+
+        auto& param = parameter (c.id);
+        const auto before = param.getValue();
+
+        if (c.drag == click)
+        {
+            clickAt (c.grabAt);
+            EXPECT_NE (param.getValue() > 0.5f, before > 0.5f);
+        }
+        else
+        {
+            // Towards the end that has room. A knob covers its range in 500 px
+            // of drag, a drive slider in 425 px: 60 px move the parameter by
+            // 0.12 or 0.14 of its normalised range (which is the controls' own).
+            const bool downwards = before > 0.5f;
+            drag (c.grabAt, downwards ? -c.drag : c.drag);
+            const auto expectedStep = 60.0f / (c.drag == right ? 425.0f : 500.0f);
+
+            EXPECT_NEAR (param.getValue(), before + (downwards ? -expectedStep : expectedStep), 0.015f);
+        }
+    }
+}
+
+TEST_F (HostedEditorWindow, TheHostMovingAParameterMovesItsControl)
+{
+    bool panelOpen = false;
+
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE (c.id);
+
+        if (c.inAdvancedPanel && ! panelOpen)
+        {
+            openAdvancedPanel();
+            panelOpen = true;
+        }
+
+        auto& param = parameter (c.id);
+        const auto area = c.bounds;
+        const auto before = grab (area);
+        ASSERT_TRUE (before.isValid());
+
+        const auto target = param.getValue() > 0.5f ? 0.1f : 0.9f;
+        param.beginChangeGesture();
+        param.setValueNotifyingHost (target);
+        param.endChangeGesture();
+
+        EXPECT_TRUE (waitForChange (area, before));
+        EXPECT_NEAR (param.getValue(), target, 1.0e-4f);
+
+        // The bypass dims everything below the top bar: back off before the next control.
+        if (c.id == juce::String ("bypassOn"))
+            param.setValueNotifyingHost (0.0f);
+
+        EditorWindowSession::pump (400);
+    }
+}
+
+TEST_F (HostedEditorWindow, BypassFromTheHostDimsTheWindowBelowTheTopBar)
+{
+    const juce::Rectangle<int> knobArea { 152, 112, 208, 208 };
+    const auto lit = grab (knobArea);
+    const juce::Point<int> probe { 104, 164 };   // on the knob's face
+    const auto litBrightness = lit.getPixelAt (probe.x, probe.y).getBrightness();
+
+    const auto brightnessNow = [&] { return grab (knobArea).getPixelAt (probe.x, probe.y).getBrightness(); };
+    const auto waitUntil = [] (const std::function<bool()>& condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 3000;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            EditorWindowSession::pump (30);
+        }
+
+        return true;
+    };
+
+    // The black dimmer at 0.8 leaves a fifth of the light; bypass off brings it all back.
+    auto& bypass = parameter ("bypassOn");
+    bypass.setValueNotifyingHost (1.0f);
+    EXPECT_TRUE (waitUntil ([&] { return brightnessNow() < litBrightness * 0.25f; }));
+    EditorWindowSession::pump (300);
+    EXPECT_GT (brightnessNow(), litBrightness * 0.15f);   // dimmed, not blacked out
+
+    bypass.setValueNotifyingHost (0.0f);
+    EXPECT_TRUE (waitUntil ([&] { return ! differs (grab (knobArea), lit); }));
+}
+
+//==============================================================================
+TEST (EditorCommandOptions, TypedValuesAreCheckedBeforeAnythingOpens)
+{
+    using pikfoldhost::EditorCommandOptions;
+
+    struct Case { const char* scale; const char* screenshot; const char* seconds; bool ok; int percent; double seconds_; };
+    const Case cases[] = {
+        { "",      "",           "",      true,  0,   -1.0 },
+        { "75",    "",           "",      true,  75,  -1.0 },
+        { "150%",  "",           "",      true,  150, -1.0 },
+        { " 200 ", "",           "",      true,  200, -1.0 },
+        { "125",   "",           "",      false, 0,   0.0 },
+        { "-100",  "",           "",      false, 0,   0.0 },
+        { "1e2",   "",           "",      false, 0,   0.0 },
+        { "big",   "",           "",      false, 0,   0.0 },
+        { "",      "shot.png",   "",      true,  0,   -1.0 },
+        { "",      "shot.PNG",   "2.5",   true,  0,   2.5 },
+        { "",      "shot.jpg",   "",      false, 0,   0.0 },
+        { "",      "no/such/folder/shot.png", "", false, 0, 0.0 },
+        { "",      "",           "0",     false, 0,   0.0 },
+        { "",      "",           "-3",    false, 0,   0.0 },
+        { "",      "",           "nan",   false, 0,   0.0 },
+        { "",      "",           "1.2.3", false, 0,   0.0 },
+        { "",      "",           "100000", false, 0,  0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.scale) + " | " + c.screenshot + " | " + c.seconds);
+        EditorCommandOptions options;
+        const auto result = pikfoldhost::readEditorOptions (c.scale, c.screenshot, c.seconds, options);
+
+        EXPECT_EQ (result.wasOk(), c.ok) << result.getErrorMessage();
+
+        if (c.ok)
+        {
+            EXPECT_EQ (options.percent, c.percent);
+            EXPECT_EQ (options.seconds, c.seconds_);
+            EXPECT_EQ (options.screenshot != juce::File(), juce::String (c.screenshot).isNotEmpty());
+        }
+        else
+        {
+            EXPECT_TRUE (result.getErrorMessage().startsWith ("--"));
+        }
+    }
+}
