@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <thread>
 
 using testsupport::pumpMessages;
@@ -19,6 +20,36 @@ using testsupport::pumpUntil;
 
 namespace
 {
+    /** Gives the X keyboard focus to no window, as when the user clicks into
+        another application (or a host keeps the focus in its own window):
+        this process no longer counts as the one in front. */
+    bool leaveTheForeground()
+    {
+        using Open = void* (*) (const char*);
+        using SetFocus = int (*) (void*, unsigned long, int, unsigned long);
+        using Close = int (*) (void*);
+
+        auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        auto open = x11 != nullptr ? reinterpret_cast<Open> (dlsym (x11, "XOpenDisplay")) : nullptr;
+        auto setFocus = x11 != nullptr ? reinterpret_cast<SetFocus> (dlsym (x11, "XSetInputFocus")) : nullptr;
+        auto close = x11 != nullptr ? reinterpret_cast<Close> (dlsym (x11, "XCloseDisplay")) : nullptr;
+
+        if (open == nullptr || setFocus == nullptr || close == nullptr)
+            return false;
+
+        auto* display = open (nullptr);
+
+        if (display == nullptr)
+            return false;
+
+        constexpr unsigned long noWindow = 0, currentTime = 0;
+        constexpr int revertToNone = 0;
+        setFocus (display, noWindow, revertToNone, currentTime);
+        close (display);   // flushes the request
+
+        return pumpUntil ([] { return ! juce::Process::isForegroundProcess(); }, 2000);
+    }
+
     struct PresetMenuWindow : public ::testing::Test
     {
         PresetMenuWindow()
@@ -108,6 +139,7 @@ TEST_F (PresetMenuWindow, OpensUnderTheTopBarAndStaysOpenUntilTheUserClosesIt)
     {
         SCOPED_TRACE (c.name);
         clickDisplay();
+        ASSERT_TRUE (leaveTheForeground());   // as in a test, or in a host that keeps the focus
         juce::Component::SafePointer<juce::CallOutBox> open (box());
         ASSERT_NE (open, nullptr);
         EXPECT_EQ (open->getParentComponent(), editor.get());
