@@ -22,8 +22,9 @@ namespace
 {
     /** Gives the X keyboard focus to no window, as when the user clicks into
         another application (or a host keeps the focus in its own window):
-        this process no longer counts as the one in front. */
-    bool leaveTheForeground()
+        this process no longer counts as the one in front. The window must
+        have taken the focus first, or it does not notice losing it. */
+    bool leaveTheForeground (juce::Component& window)
     {
         using Open = void* (*) (const char*);
         using SetFocus = int (*) (void*, unsigned long, int, unsigned long);
@@ -37,17 +38,26 @@ namespace
         if (open == nullptr || setFocus == nullptr || close == nullptr)
             return false;
 
-        auto* display = open (nullptr);
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            window.getPeer()->grabFocus();
+            pumpMessages (100);
 
-        if (display == nullptr)
-            return false;
+            auto* display = open (nullptr);
 
-        constexpr unsigned long noWindow = 0, currentTime = 0;
-        constexpr int revertToNone = 0;
-        setFocus (display, noWindow, revertToNone, currentTime);
-        close (display);   // flushes the request
+            if (display == nullptr)
+                return false;
 
-        return pumpUntil ([] { return ! juce::Process::isForegroundProcess(); }, 2000);
+            constexpr unsigned long noWindow = 0, currentTime = 0;
+            constexpr int revertToNone = 0;
+            setFocus (display, noWindow, revertToNone, currentTime);
+            close (display);   // flushes the request
+
+            if (pumpUntil ([] { return ! juce::Process::isForegroundProcess(); }, 500))
+                return true;
+        }
+
+        return false;
     }
 
     struct PresetMenuWindow : public ::testing::Test
@@ -139,7 +149,7 @@ TEST_F (PresetMenuWindow, OpensUnderTheTopBarAndStaysOpenUntilTheUserClosesIt)
     {
         SCOPED_TRACE (c.name);
         clickDisplay();
-        ASSERT_TRUE (leaveTheForeground());   // as in a test, or in a host that keeps the focus
+        ASSERT_TRUE (leaveTheForeground (window));   // as in a test, or in a host that keeps the focus
         juce::Component::SafePointer<juce::CallOutBox> open (box());
         ASSERT_NE (open, nullptr);
         EXPECT_EQ (open->getParentComponent(), editor.get());
@@ -267,5 +277,20 @@ TEST_F (PresetMenuWindow, ClosingTheWindowWithTheMenuOpenDeletesItAtOnce)
     EXPECT_EQ (open.getComponent(), nullptr);
     EXPECT_EQ (content.getComponent(), nullptr);
     pumpMessages (300);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+TEST_F (PresetMenuWindow, AMenuClosedJustBeforeTheWindowClosesGoesWithIt)
+{
+    clickDisplay();
+    juce::Component::SafePointer<juce::CallOutBox> open (box());
+    juce::Component::SafePointer<juce::Component> content (menu());
+    ASSERT_TRUE (open != nullptr && content != nullptr);
+
+    editor->closePresetMenu();   // the box goes asynchronously...
+    ASSERT_NE (open.getComponent(), nullptr);
+    editor.reset();              // ...but the window goes first
+
+    EXPECT_TRUE (pumpUntil ([&] { return open == nullptr && content == nullptr; }, 1000));
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
