@@ -3,11 +3,14 @@
 
 #include "toolkit/dialogs/ConfirmContent.h"
 #include "toolkit/dialogs/PresetNameContent.h"
+#include "toolkit/widgets/AnimationClock.h"
 
 #include "support/DialogTestSupport.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
@@ -43,11 +46,23 @@ namespace
             return window.getLocalPoint (&c, c.getLocalBounds().getCentre());
         }
 
+        /** Stops the animation clock: a fade cannot end however slowly the
+            keys that follow are delivered (a loaded machine takes longer
+            than a fade for a few keys). */
+        void holdClock()  { clock.emplace (juce::Time::getMillisecondCounterHiRes()); }
+
         /** Lets a fade-out run to its end. */
-        void finish()  { testsupport::pumpUntil ([this] { return host() == nullptr; }, 2000); }
+        void finish()
+        {
+            if (clock)
+                clock->advance (1000.0);
+
+            testsupport::pumpUntil ([this] { return host() == nullptr; }, 2000);
+        }
 
         testsupport::TestWindow window { 800, 500 };
         KeyParent parent;
+        std::optional<wexLAB::ui::ScopedManualClock> clock;
     };
 
     const juce::KeyPress escape { juce::KeyPress::escapeKey };
@@ -77,6 +92,7 @@ TEST (DialogKeyboardWindow, ConfirmDialogTakesEscapeAndReturnAndPassesOtherKeysO
         EXPECT_EQ (stage.parent.keys, juce::StringArray ({ "B" }));
         EXPECT_TRUE (results.empty());
 
+        stage.holdClock();
         EXPECT_TRUE (stage.window.key (c.key));
         EXPECT_EQ (results, std::vector<int> ({ c.result }));
 
@@ -144,6 +160,7 @@ TEST (DialogKeyboardWindow, NameFieldTakesTypingEscapeAndReturn)
     EXPECT_TRUE (results.empty());
     EXPECT_TRUE (stage.parent.keys.isEmpty());
 
+    stage.holdClock();
     EXPECT_TRUE (stage.window.key (returnKey));
     ASSERT_EQ (results.size(), 1u);
     EXPECT_EQ (results[0], std::make_pair (1, juce::String ("Sub b")));
