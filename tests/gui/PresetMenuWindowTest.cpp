@@ -20,45 +20,84 @@ using testsupport::pumpUntil;
 
 namespace
 {
-    /** Gives the X keyboard focus to no window, as when the user clicks into
-        another application (or a host keeps the focus in its own window):
-        this process no longer counts as the one in front. The window must
-        have taken the focus first, or it does not notice losing it. */
-    bool leaveTheForeground (juce::Component& window)
+    /** Another application's window taking the keyboard focus: while one
+        exists, this process no longer counts as the one in front (as in a
+        test, or in a host that keeps the focus in its own window). */
+    class OtherApplicationInFront
     {
-        using Open = void* (*) (const char*);
-        using SetFocus = int (*) (void*, unsigned long, int, unsigned long);
-        using Close = int (*) (void*);
-
-        auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        auto open = x11 != nullptr ? reinterpret_cast<Open> (dlsym (x11, "XOpenDisplay")) : nullptr;
-        auto setFocus = x11 != nullptr ? reinterpret_cast<SetFocus> (dlsym (x11, "XSetInputFocus")) : nullptr;
-        auto close = x11 != nullptr ? reinterpret_cast<Close> (dlsym (x11, "XCloseDisplay")) : nullptr;
-
-        if (open == nullptr || setFocus == nullptr || close == nullptr)
-            return false;
-
-        for (int attempt = 0; attempt < 5; ++attempt)
+    public:
+        OtherApplicationInFront()
         {
-            window.getPeer()->grabFocus();
-            pumpMessages (100);
+            x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
 
-            auto* display = open (nullptr);
+            if (x11 == nullptr)
+                return;
 
+            open = reinterpret_cast<Open> (dlsym (x11, "XOpenDisplay"));
+            close = reinterpret_cast<Close> (dlsym (x11, "XCloseDisplay"));
+            auto root = reinterpret_cast<Root> (dlsym (x11, "XDefaultRootWindow"));
+            auto create = reinterpret_cast<Create> (dlsym (x11, "XCreateSimpleWindow"));
+            auto map = reinterpret_cast<Map> (dlsym (x11, "XMapRaised"));
+            setFocus = reinterpret_cast<SetFocus> (dlsym (x11, "XSetInputFocus"));
+            sync = reinterpret_cast<Sync> (dlsym (x11, "XSync"));
+
+            if (open == nullptr || close == nullptr || root == nullptr || create == nullptr || map == nullptr
+                || setFocus == nullptr || sync == nullptr)
+                return;
+
+            display = open (nullptr);
+
+            if (display == nullptr)
+                return;
+
+            window = create (display, root (display), 1800, 1100, 40, 40, 0, 0, 0);
+            map (display, window);
+            sync (display, 0);
+        }
+
+        ~OtherApplicationInFront()
+        {
+            if (display != nullptr)
+                close (display);   // its window goes with it
+        }
+
+        /** Gives that window the focus; true once this process noticed. */
+        bool takeFocus()
+        {
             if (display == nullptr)
                 return false;
 
-            constexpr unsigned long noWindow = 0, currentTime = 0;
-            constexpr int revertToNone = 0;
-            setFocus (display, noWindow, revertToNone, currentTime);
-            close (display);   // flushes the request
+            for (int attempt = 0; attempt < 10; ++attempt)
+            {
+                constexpr int revertToParent = 2;
+                constexpr unsigned long currentTime = 0;
+                setFocus (display, window, revertToParent, currentTime);
+                sync (display, 0);
 
-            if (pumpUntil ([] { return ! juce::Process::isForegroundProcess(); }, 500))
-                return true;
+                if (pumpUntil ([] { return ! juce::Process::isForegroundProcess(); }, 300))
+                    return true;
+            }
+
+            return false;
         }
 
-        return false;
-    }
+    private:
+        using Open = void* (*) (const char*);
+        using Close = int (*) (void*);
+        using Root = unsigned long (*) (void*);
+        using Create = unsigned long (*) (void*, unsigned long, int, int, unsigned int, unsigned int, unsigned int, unsigned long, unsigned long);
+        using Map = int (*) (void*, unsigned long);
+        using SetFocus = int (*) (void*, unsigned long, int, unsigned long);
+        using Sync = int (*) (void*, int);
+
+        void* x11 = nullptr;
+        void* display = nullptr;
+        unsigned long window = 0;
+        Open open = nullptr;
+        Close close = nullptr;
+        SetFocus setFocus = nullptr;
+        Sync sync = nullptr;
+    };
 
     struct PresetMenuWindow : public ::testing::Test
     {
@@ -149,7 +188,9 @@ TEST_F (PresetMenuWindow, OpensUnderTheTopBarAndStaysOpenUntilTheUserClosesIt)
     {
         SCOPED_TRACE (c.name);
         clickDisplay();
-        ASSERT_TRUE (leaveTheForeground (window));   // as in a test, or in a host that keeps the focus
+        pumpMessages (250);   // the box has brought itself to the front (with the focus) at 100 ms
+        OtherApplicationInFront otherApplication;
+        ASSERT_TRUE (otherApplication.takeFocus());
         juce::Component::SafePointer<juce::CallOutBox> open (box());
         ASSERT_NE (open, nullptr);
         EXPECT_EQ (open->getParentComponent(), editor.get());
@@ -293,4 +334,18 @@ TEST_F (PresetMenuWindow, AMenuClosedJustBeforeTheWindowClosesGoesWithIt)
 
     EXPECT_TRUE (pumpUntil ([&] { return open == nullptr && content == nullptr; }, 1000));
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+TEST_F (PresetMenuWindow, FoldingWhileTheMenuFadesInKeepsTheFoldedSize)
+{
+    editor->openPresetMenu();
+    ASSERT_NE (menu(), nullptr);
+    ASSERT_TRUE (juce::Desktop::getInstance().getAnimator().isAnimating (box()));
+
+    menu()->toggleFolder (menu()->getVisibleRows().front());   // FACTORY, at once
+    pumpMessages (500);                                          // past the fade-in
+
+    ASSERT_NE (box(), nullptr);
+    EXPECT_EQ (box()->getBounds(), juce::Rectangle<int> (172, 55, 488, 4 * 28 + 8));
+    EXPECT_EQ (box()->getAlpha(), 1.0f);
 }

@@ -41,6 +41,9 @@ namespace
     juce::File userFile (const juce::String& name)  { return root().getChildFile ("User").getChildFile (name + ".wex"); }
     Files files()                                   { return allFilesBelow (root()); }
 
+    /** A file's text, or a mark when there is no such file. */
+    juce::String contentOf (const juce::File& file)  { return file.existsAsFile() ? file.loadFileAsString() : "(no file)"; }
+
     Files plus (Files list, const juce::String& path)   { list.add (path); list.sort (false); return list; }
     Files minus (Files list, const juce::String& path)  { list.removeString (path); return list; }
 
@@ -473,7 +476,7 @@ TEST_F (PresetFlows, AFailedWriteIsReportedAndChangesNothing)
             hooks = std::make_unique<ScopedFileHooks> (c.hooks());
 
         const auto before = files();
-        const auto bassBytes = bytesOf (userFile ("Bass"));
+        const auto bass = contentOf (userFile ("Bass"));
 
         saveAs (c.typed);
 
@@ -485,7 +488,7 @@ TEST_F (PresetFlows, AFailedWriteIsReportedAndChangesNothing)
 
         EXPECT_EQ (dialogs(), Files { notSaved });
         EXPECT_EQ (files(), before);
-        EXPECT_EQ (bytesOf (userFile ("Bass")), bassBytes);
+        EXPECT_EQ (contentOf (userFile ("Bass")), bass);
         EXPECT_EQ (activeId(), "Factory/Kick Drum Huge");
         EXPECT_TRUE (display().startsWith ("Kick Drum Huge"));
         closeDialogs();
