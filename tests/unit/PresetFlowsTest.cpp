@@ -524,7 +524,7 @@ TEST_F (PresetFlows, DeletingAskedRefusedDoneAndFailed)
           [] (PresetFlows&) { ASSERT_TRUE (userFile ("Bass").deleteFile()); }, deleteQuestion ("Bass"), {}, 1,
           {}, "User/Bass", deleteFailed },
         { "a loose file is never deleted", "Loose", nullptr, deleteQuestion ("Loose"), {}, 1, {}, "Loose", deleteFailed },
-        { "Default cannot be loaded after the delete: the slot still names it", "User/Bass",
+        { "Default cannot be loaded after the delete: the slot takes its name all the same", "User/Bass",
           [] (PresetFlows&) { writeText (root().getChildFile ("Factory/Default.wex"), "broken"); },
           deleteQuestion ("Bass"), {}, 1, "User/Bass.wex", "Factory/Default", loadFailed },
     };
