@@ -236,7 +236,7 @@ int main (int argc, char** argv)
     std::printf ("\nRatios:\n");
 
     if (peer.ok && b > 0.0)
-        printVerdict ("pikFOLD (b) / (Bass Enhancer + Saturator)", b / (peer.bassEnhancer + peer.saturator), 0.8);
+        printVerdict ("pikFOLD (b) / (Bass Enhancer + Saturator)", b / (peer.bassEnhancer + peer.saturator), 0.4);
     else
         std::printf ("  pikFOLD (b) / peers: not available (the peer benchmark did not run)\n");
 

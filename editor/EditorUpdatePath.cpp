@@ -17,6 +17,26 @@ namespace
     }
 
     const juce::String factoryDefaultId { "Factory/Default" };
+
+    /** Copies one slot's baseline values and flags into the editor's copy and
+        returns the slot's preset id ("Factory/Default" when it has none). The
+        caller holds the processor's stateLock. */
+    juce::String copySlotRecord (PikFOLDAudioProcessor& processor, PikFOLDAudioProcessorEditor::SlotBaselineCache& cache, size_t slot)
+    {
+        juce::String id;
+        {
+            const juce::ScopedLock nameLock (processor.presetNameLock);
+            id = processor.slotPresetNames[slot];
+        }
+
+        for (size_t i = 0; i < cache.baselines.size(); ++i)
+            cache.baselines[i] = processor.slotBaselines[slot][i].load (std::memory_order_relaxed);
+
+        cache.dirty.store (processor.slotDirty[slot].load());
+        cache.hasBaseline.store (processor.slotHasBaseline[slot].load());
+
+        return id.isNotEmpty() ? id : factoryDefaultId;
+    }
 }
 
 //==============================================================================
@@ -55,13 +75,13 @@ void PikFOLDAudioProcessorEditor::parameterChanged (const juce::String& paramete
     if (! cache.hasBaseline.load())
         return;
 
-    const bool modified = audioProcessor.slotDirty[slot].load();
+    cache.dirty.store (audioProcessor.slotDirty[slot].load());
 
-    if (cache.dirty.exchange (modified) != modified)
-    {
-        displayDirty.store (true);
-        uiPoller.raise();
-    }
+    // The framework calls the last-added listener first, so the processor may
+    // not have updated its flag for this very change yet: the next tick reads
+    // it again and redraws the display from what it finds then.
+    displayDirty.store (true);
+    uiPoller.raise();
 }
 
 void PikFOLDAudioProcessorEditor::handleAsyncUpdate()
@@ -93,7 +113,15 @@ void PikFOLDAudioProcessorEditor::handleAsyncUpdate()
         updateTrafoAndPhaseButtons();
 
     if (displayDirty.exchange (false))
+    {
+        const auto slot = (size_t) getActiveSlot();
+        auto& cache = slotBaselineCache[slot];
+
+        if (cache.hasBaseline.load())
+            cache.dirty.store (audioProcessor.slotDirty[slot].load());
+
         updatePresetDisplay();
+    }
 }
 
 void PikFOLDAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -105,6 +133,13 @@ void PikFOLDAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaste
     updateLimiterModeButton();
     updateTrafoAndPhaseButtons();
     updateTuningToggles();
+    updateShortcutsButton();
+
+    // A host restoring a state, a slot operation and the processor's own
+    // recomputation of the modified flag all end in a change message, and
+    // none can be told from another: take everything the window shows of
+    // the slots from the processor each time.
+    refreshSlotsFromProcessor();
     repaint();
 }
 
@@ -190,25 +225,10 @@ void PikFOLDAudioProcessorEditor::syncSlotFromProcessor (int slot)
 void PikFOLDAudioProcessorEditor::refreshSlotAfterChange (int slot)
 {
     slot = juce::jlimit (0, 1, slot);
-    auto& cache = slotBaselineCache[(size_t) slot];
-
-    juce::String id;
-    {
-        const juce::ScopedLock sl (audioProcessor.stateLock);
-        const juce::ScopedLock nameLock (audioProcessor.presetNameLock);
-        id = audioProcessor.slotPresetNames[(size_t) slot];
-    }
-
-    slotPresetIds[(size_t) slot] = id.isNotEmpty() ? id : factoryDefaultId;
 
     {
         const juce::ScopedLock sl (audioProcessor.stateLock);
-
-        for (size_t i = 0; i < cache.baselines.size(); ++i)
-            cache.baselines[i] = audioProcessor.slotBaselines[(size_t) slot][i].load (std::memory_order_relaxed);
-
-        cache.dirty.store (audioProcessor.slotDirty[(size_t) slot].load());
-        cache.hasBaseline.store (audioProcessor.slotHasBaseline[(size_t) slot].load());
+        slotPresetIds[(size_t) slot] = copySlotRecord (audioProcessor, slotBaselineCache[(size_t) slot], (size_t) slot);
     }
 
     if (slot == getActiveSlot())
@@ -216,6 +236,24 @@ void PikFOLDAudioProcessorEditor::refreshSlotAfterChange (int slot)
 
     bringOverlaysToFront();
     repaint();
+}
+
+void PikFOLDAudioProcessorEditor::refreshSlotsFromProcessor()
+{
+    int active = 0;
+
+    {
+        // One consistent picture: a host thread restoring a state holds this lock.
+        const juce::ScopedLock sl (audioProcessor.stateLock);
+        active = getActiveSlot();
+
+        for (size_t slot = 0; slot < 2; ++slot)
+            slotPresetIds[slot] = copySlotRecord (audioProcessor, slotBaselineCache[slot], slot);
+    }
+
+    slotButtonA.setActive (active == 0);
+    slotButtonB.setActive (active == 1);
+    updatePresetDisplay();
 }
 
 //==============================================================================

@@ -10,6 +10,8 @@
 #include "toolkit/lookandfeel/EmbeddedFonts.h"
 #include "toolkit/shortcuts/ShortcutPreference.h"
 
+#include "pikfold/Version.h"
+
 namespace
 {
     const juce::String productName { "pikFOLD" };
@@ -363,7 +365,7 @@ void PikFOLDAudioProcessorEditor::syncBypassView()
 //==============================================================================
 juce::String PikFOLDAudioProcessorEditor::versionText()
 {
-    return "pikFOLD v" + juce::String (JucePlugin_VersionString);
+    return "pikFOLD v" + juce::String (pikfold::productVersion);
 }
 
 int PikFOLDAudioProcessorEditor::getActiveSlot() const noexcept

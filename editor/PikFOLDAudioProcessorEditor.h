@@ -130,6 +130,9 @@ public:
     void updatePresetDisplay();
     void syncSlotFromProcessor (int slot);
     void refreshSlotAfterChange (int slot);
+    /** Both slots' preset ids, baselines and flags, the A/B buttons and the
+        display, as the processor has them now (run on every change message). */
+    void refreshSlotsFromProcessor();
     void ignoreParameterChangesFor (int milliseconds);
     bool areParameterChangesIgnored() const noexcept;
     void updateTrafoAndPhaseButtons();

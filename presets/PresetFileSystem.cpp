@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <mutex>
 
-#include <unistd.h>
+#if JUCE_WINDOWS
+ #include <process.h>
+#else
+ #include <unistd.h>
+#endif
 
 namespace pikfold::presetfs
 {
@@ -22,6 +26,16 @@ namespace
         return currentHooks;
     }
 
+    /** This process's id. */
+    juce::int64 processId() noexcept
+    {
+       #if JUCE_WINDOWS
+        return (juce::int64) _getpid();
+       #else
+        return (juce::int64) getpid();
+       #endif
+    }
+
     /** A fresh hidden name beside the target that does not end in the preset
         extension, so no preset scan lists it while it exists. Unique per
         process (process id) and per write within it (a counter), so two
@@ -33,7 +47,7 @@ namespace
 
         for (;;)
         {
-            const auto unique = juce::String::toHexString ((juce::int64) getpid()) + "-"
+            const auto unique = juce::String::toHexString (processId()) + "-"
                               + juce::String::toHexString ((juce::int64) counter.fetch_add (1));
             const auto candidate = folder.getChildFile ("." + target.getFileName() + "." + unique + ".tmp");
 

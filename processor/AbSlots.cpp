@@ -9,9 +9,7 @@
 
 namespace
 {
-    const juce::String defaultPresetId ("Factory/Default");
-
-    size_t clampSlot (int slot) noexcept { return (size_t) juce::jlimit (0, 1, slot); }
+    const juce::String defaultPresetId (pikfold::defaultSlotPresetId);
 
     /** A block as a clean, complete and stripped parameter tree, checked like
         every document that comes from outside; invalid when refused. */
@@ -30,16 +28,16 @@ namespace
         pikfold::stripSlotExcludedKeys (tree);
         return tree;
     }
-}
 
-void PikFOLDAudioProcessor::replaceLiveState (const juce::ValueTree& tree)
-{
-    valueTreeState.replaceState (tree);
+    void replaceLiveState (PikFOLDAudioProcessor& p, const juce::ValueTree& tree)
+    {
+        p.valueTreeState.replaceState (tree);
 
-    // JUCE 7 notifies only the parameters whose value changed, so the
-    // recomputation that a change would request is requested here for all.
-    needsDirtyRecompute.store (true);
-    messagePoller.raise();
+        // JUCE 7 notifies only the parameters whose value changed, so the
+        // recomputation that a change would request is requested here for all.
+        p.needsDirtyRecompute.store (true);
+        p.messagePoller.raise();
+    }
 }
 
 void PikFOLDAudioProcessor::selectSlotA()
@@ -89,14 +87,14 @@ void PikFOLDAudioProcessor::applySlotState (const juce::MemoryBlock& block)
 
     const auto live = valueTreeState.copyState();
     pikfold::replaceParamChild (live, tree, pikfold::ParamId::bypassOn);
-    replaceLiveState (tree);
+    replaceLiveState (*this, tree);
     postStateNotification();
 }
 
 bool PikFOLDAudioProcessor::readSlotState (int slot, juce::MemoryBlock& block)
 {
     const juce::ScopedLock sl (stateLock);
-    const auto i = clampSlot (slot);
+    const auto i = pikfold::slotIndex (slot);
 
     if ((int) i == getLiveSlotIndex())
     {
@@ -130,7 +128,7 @@ bool PikFOLDAudioProcessor::writeSlotState (int slot, const juce::MemoryBlock& b
     if (! tree.isValid() || ! pikfold::stateTreeToBinary (tree, encoded))
         return false;
 
-    const auto i = clampSlot (slot);
+    const auto i = pikfold::slotIndex (slot);
     slotState[i] = std::move (encoded);
 
     if ((int) i == getLiveSlotIndex())
@@ -158,8 +156,8 @@ bool PikFOLDAudioProcessor::isCompatibleSlotState (const juce::MemoryBlock& bloc
 bool PikFOLDAudioProcessor::copySlot (int source, int destination)
 {
     const juce::ScopedLock sl (stateLock);
-    const auto s = (int) clampSlot (source);
-    const auto d = (int) clampSlot (destination);
+    const auto s = (int) pikfold::slotIndex (source);
+    const auto d = (int) pikfold::slotIndex (destination);
 
     if (s == d)
         return true;
@@ -212,7 +210,7 @@ void PikFOLDAudioProcessor::setSlotInfo (int slot, const juce::String& presetId,
                                          const std::vector<float>& baseline)
 {
     const juce::ScopedLock sl (stateLock);
-    const auto i = clampSlot (slot);
+    const auto i = pikfold::slotIndex (slot);
 
     setSlotPresetName ((int) i, presetId.isEmpty() ? defaultPresetId : presetId);
 
@@ -234,7 +232,7 @@ void PikFOLDAudioProcessor::setSlotInfo (int slot, const juce::String& presetId,
 void PikFOLDAudioProcessor::getSlotBaseline (int slot, std::vector<float>& out) const
 {
     const juce::ScopedLock sl (stateLock);
-    const auto i = clampSlot (slot);
+    const auto i = pikfold::slotIndex (slot);
 
     out.resize (slotBaselines[i].size());
 
@@ -246,20 +244,20 @@ juce::String PikFOLDAudioProcessor::getSlotPresetName (int slot)
 {
     const juce::ScopedLock sl (stateLock);
     const juce::ScopedLock nameLock (presetNameLock);
-    return slotPresetNames[clampSlot (slot)];
+    return slotPresetNames[pikfold::slotIndex (slot)];
 }
 
 void PikFOLDAudioProcessor::setSlotPresetName (int slot, const juce::String& presetId)
 {
     const juce::ScopedLock sl (stateLock);
     const juce::ScopedLock nameLock (presetNameLock);
-    slotPresetNames[clampSlot (slot)] = presetId;
+    slotPresetNames[pikfold::slotIndex (slot)] = presetId;
 }
 
 void PikFOLDAudioProcessor::captureBaseline (int slot)
 {
     const juce::ScopedLock sl (stateLock);
-    const auto i = clampSlot (slot);
+    const auto i = pikfold::slotIndex (slot);
 
     suppressDirtyTracking();
 
@@ -279,6 +277,6 @@ void PikFOLDAudioProcessor::ensureBaseline (int slot)
 {
     const juce::ScopedLock sl (stateLock);
 
-    if (! slotHasBaseline[clampSlot (slot)].load())
+    if (! slotHasBaseline[pikfold::slotIndex (slot)].load())
         captureBaseline (slot);
 }

@@ -1,4 +1,5 @@
 #include "PikFOLDAudioProcessor.h"
+#include "SlotBlock.h"
 
 #include <cmath>
 
@@ -10,6 +11,67 @@
 
 namespace
 {
+    /** The index of an id in trackedParameterIds, or -1. The tree passes the
+        parameter's own id, whose text our copy shares: the text's address
+        finds it without comparing characters. Any other string with the same
+        characters is found by comparing them. */
+    int trackedIndexOf (const PikFOLDAudioProcessor& p, const juce::String& parameterID) noexcept
+    {
+        const auto* text = parameterID.getCharPointer().getAddress();
+        const auto& ids = p.trackedParameterIds;
+
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i].getCharPointer().getAddress() == text)
+                return (int) i;
+
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == parameterID)
+                return (int) i;
+
+        return -1;
+    }
+
+    /** A value in the parameter's own units, rounded to the quantum. */
+    double quantise (pikfold::CompareQuantum quantum, double x) noexcept
+    {
+        if (std::isnan (x))
+            return x;
+
+        switch (quantum)
+        {
+            case pikfold::CompareQuantum::percentHundredths: return std::nearbyint (x * 100.0 * 100.0) / 100.0;
+            case pikfold::CompareQuantum::wholePercent:      return (double) juce::roundToInt (x * 100.0);
+            case pikfold::CompareQuantum::whole:             return (double) juce::roundToInt (x);
+            case pikfold::CompareQuantum::hundredths:        break;
+        }
+
+        return std::nearbyint (x * 100.0) / 100.0;
+    }
+
+    /** Two normalised values of a parameter at its quantum (a parameter that
+        does not exist compares within a millionth). */
+    bool quantisedValuesMatch (const juce::RangedAudioParameter* parameter, pikfold::CompareQuantum quantum,
+                               float value, float baselineValue) noexcept
+    {
+        if (parameter == nullptr)
+            return std::abs (value - baselineValue) <= 0.000001f;
+
+        if (std::isnan (value) || std::isnan (baselineValue))
+            return false;
+
+        const auto& range = parameter->getNormalisableRange();
+        const auto a = quantise (quantum, (double) range.convertFrom0to1 (value));
+        const auto b = quantise (quantum, (double) range.convertFrom0to1 (baselineValue));
+        return ! std::isnan (a) && a == b;
+    }
+
+    /** The same for entry j of the tracked list. */
+    bool matchesBaselineAt (const PikFOLDAudioProcessor& p, size_t j, float value, float baselineValue) noexcept
+    {
+        return quantisedValuesMatch (p.trackedParameters[j], pikfold::trackedCompareQuanta[j],
+                                     value, baselineValue);
+    }
+
     // A running deadline lies a little ahead of now: never more than one pause
     // (plus the clock skew between two threads that read the counter). Compared
     // as a distance, so neither the counter's wrap after 49.7 days nor a
@@ -27,7 +89,7 @@ void PikFOLDAudioProcessor::parameterChanged (const juce::String& parameterID, f
 {
     if (! isDirtyTrackingSuppressed())
     {
-        if (const auto index = trackedIndexOf (parameterID); index >= 0)
+        if (const auto index = trackedIndexOf (*this, parameterID); index >= 0)
         {
             const auto i = (size_t) index;
             const auto* parameter = trackedParameters[i];
@@ -37,7 +99,7 @@ void PikFOLDAudioProcessor::parameterChanged (const juce::String& parameterID, f
             {
                 const auto value = juce::jlimit (0.0f, 1.0f, parameter->getValue());
                 const auto bit = (int32_t) (1u << i);
-                const auto matches = matchesBaselineAt (i, value, slotBaselines[slot][i].load (std::memory_order_relaxed));
+                const auto matches = matchesBaselineAt (*this, i, value, slotBaselines[slot][i].load (std::memory_order_relaxed));
 
                 const auto mask = matches ? (slotDirtyMask[slot].fetch_and (~bit) & ~bit)
                                           : (slotDirtyMask[slot].fetch_or (bit) | bit);
@@ -52,24 +114,6 @@ void PikFOLDAudioProcessor::parameterChanged (const juce::String& parameterID, f
 
     needsDirtyRecompute.store (true);
     messagePoller.raise();
-}
-
-int PikFOLDAudioProcessor::trackedIndexOf (const juce::String& parameterID) const noexcept
-{
-    // The tree passes the parameter's own id, whose text our copy shares: the
-    // text's address finds it without comparing characters. Any other string
-    // with the same characters is found by comparing them.
-    const auto* text = parameterID.getCharPointer().getAddress();
-
-    for (size_t i = 0; i < trackedParameterIds.size(); ++i)
-        if (trackedParameterIds[i].getCharPointer().getAddress() == text)
-            return (int) i;
-
-    for (size_t i = 0; i < trackedParameterIds.size(); ++i)
-        if (trackedParameterIds[i] == parameterID)
-            return (int) i;
-
-    return -1;
 }
 
 void PikFOLDAudioProcessor::handleAsyncUpdate()
@@ -89,7 +133,7 @@ void PikFOLDAudioProcessor::handleAsyncUpdate()
 void PikFOLDAudioProcessor::recomputeDirty (int slot)
 {
     const juce::ScopedLock sl (stateLock);
-    const auto i = (size_t) juce::jlimit (0, 1, slot);
+    const auto i = pikfold::slotIndex (slot);
 
     if (! slotHasBaseline[i].load())
     {
@@ -102,7 +146,7 @@ void PikFOLDAudioProcessor::recomputeDirty (int slot)
 
     for (size_t j = 0; j < trackedParameters.size(); ++j)
         if (auto* parameter = trackedParameters[j])
-            if (! matchesBaselineAt (j, juce::jlimit (0.0f, 1.0f, parameter->getValue()),
+            if (! matchesBaselineAt (*this, j, juce::jlimit (0.0f, 1.0f, parameter->getValue()),
                                      slotBaselines[i][j].load (std::memory_order_relaxed)))
                 bits |= (int32_t) (1u << j);
 
@@ -143,63 +187,13 @@ bool PikFOLDAudioProcessor::isDirtyTrackingSuppressed() const noexcept
     return deadlineIsAhead (suppressUntilMs.load(), nowMs());
 }
 
-namespace
-{
-    bool quantisedValuesMatch (const juce::RangedAudioParameter* parameter, PikFOLDAudioProcessor::CompareQuantum quantum,
-                               float value, float baselineValue) noexcept
-    {
-        if (parameter == nullptr)
-            return std::abs (value - baselineValue) <= 0.000001f;
-
-        if (std::isnan (value) || std::isnan (baselineValue))
-            return false;
-
-        const auto& range = parameter->getNormalisableRange();
-        const auto a = PikFOLDAudioProcessor::quantiseForCompare (quantum, (double) range.convertFrom0to1 (value));
-        const auto b = PikFOLDAudioProcessor::quantiseForCompare (quantum, (double) range.convertFrom0to1 (baselineValue));
-        return ! std::isnan (a) && a == b;
-    }
-}
-
 bool PikFOLDAudioProcessor::matchesBaseline (const juce::String& parameterID, float value, float baselineValue) const
 {
-    return quantisedValuesMatch (valueTreeState.getParameter (parameterID), compareQuantumOf (parameterID), value, baselineValue);
+    return quantisedValuesMatch (valueTreeState.getParameter (parameterID), pikfold::compareQuantumOf (parameterID.toRawUTF8()),
+                                 value, baselineValue);
 }
 
-bool PikFOLDAudioProcessor::matchesBaselineAt (size_t trackedIndex, float value, float baselineValue) const noexcept
+double PikFOLDAudioProcessor::quantiseForCompare (const juce::String& parameterID, double x) noexcept
 {
-    // The quantum was looked up once, by id, when the processor was made.
-    return quantisedValuesMatch (trackedParameters[trackedIndex], trackedQuanta[trackedIndex], value, baselineValue);
-}
-
-PikFOLDAudioProcessor::CompareQuantum PikFOLDAudioProcessor::compareQuantumOf (const juce::String& id) noexcept
-{
-    using namespace pikfold::ParamId;
-
-    if (id == bassAmplitude || id == bassDrive || id == mainDriveSaturation)
-        return CompareQuantum::percentHundredths;
-
-    if (id == bassDriveAmount || id == pik || id == mainDriveAmount || id == headroom || id == globalMix)
-        return CompareQuantum::wholePercent;
-
-    if (id == bassFrequency || id == mainDriveFrequency || id == clipMode || id == trafoOn)
-        return CompareQuantum::whole;
-
-    return CompareQuantum::hundredths;
-}
-
-double PikFOLDAudioProcessor::quantiseForCompare (CompareQuantum quantum, double x) noexcept
-{
-    if (std::isnan (x))
-        return x;
-
-    switch (quantum)
-    {
-        case CompareQuantum::percentHundredths: return std::nearbyint (x * 100.0 * 100.0) / 100.0;
-        case CompareQuantum::wholePercent:      return (double) juce::roundToInt (x * 100.0);
-        case CompareQuantum::whole:             return (double) juce::roundToInt (x);
-        case CompareQuantum::hundredths:        break;
-    }
-
-    return std::nearbyint (x * 100.0) / 100.0;
+    return quantise (pikfold::compareQuantumOf (parameterID.toRawUTF8()), x);
 }

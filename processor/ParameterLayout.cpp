@@ -1,6 +1,6 @@
 #include "ParameterLayout.h"
 
-#include "ParameterIds.h"
+#include "ParameterTable.h"
 #include "ParameterText.h"
 
 #include <cmath>
@@ -35,68 +35,96 @@ juce::NormalisableRange<float> makeCentredLogRange (float start, float end, floa
 std::unique_ptr<juce::AudioParameterChoice> makeLimiterModeParameter (const juce::StringArray& choices,
                                                                       int defaultIndex)
 {
-    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { ParamId::clipMode, 0 },
-                                                         "Limiter Mode", choices, defaultIndex);
+    const auto& d = parameterAt (kClipMode);
+    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { d.id, 0 }, d.name, choices, defaultIndex);
+}
+
+namespace
+{
+    /** The seven attribute sets, one per text format (the choice keeps the framework's). */
+    struct Attributes
+    {
+        using FloatAttributes = juce::AudioParameterFloatAttributes;
+        using BoolAttributes = juce::AudioParameterBoolAttributes;
+
+        FloatAttributes decibels = FloatAttributes().withStringFromValueFunction (decibelsToText)
+                                                    .withValueFromStringFunction (textToDecibels);
+        FloatAttributes milliseconds = FloatAttributes().withStringFromValueFunction (millisecondsToText)
+                                                        .withValueFromStringFunction (textToMilliseconds);
+        FloatAttributes percent = FloatAttributes().withStringFromValueFunction (percentToText)
+                                                   .withValueFromStringFunction (textToPercent);
+        FloatAttributes fractionPercent = FloatAttributes().withStringFromValueFunction (fractionToPercentText)
+                                                           .withValueFromStringFunction (percentTextToFraction);
+        FloatAttributes hertz = FloatAttributes().withStringFromValueFunction (hertzToText)
+                                                 .withValueFromStringFunction (textToHertz);
+        BoolAttributes onOff = BoolAttributes().withStringFromValueFunction (onOffToText)
+                                               .withValueFromStringFunction (textToOnOff);
+        BoolAttributes polarity = BoolAttributes().withStringFromValueFunction (polarityToText)
+                                                  .withValueFromStringFunction (textToPolarity);
+
+        FloatAttributes forNumber (const ParameterDescriptor& d) const
+        {
+            switch (d.text)
+            {
+                case TextFormat::decibels:        return decibels.withLabel (d.label);
+                case TextFormat::milliseconds:    return milliseconds.withLabel (d.label);
+                case TextFormat::percent:         return percent.withLabel (d.label);
+                case TextFormat::fractionPercent: return fractionPercent.withLabel (d.label);
+                case TextFormat::hertz:           return hertz.withLabel (d.label);
+                case TextFormat::onOff:
+                case TextFormat::polarity:
+                case TextFormat::choiceName:      break;
+            }
+
+            jassertfalse; // a number shows as a number
+            return FloatAttributes().withLabel (d.label);
+        }
+
+        BoolAttributes forToggle (const ParameterDescriptor& d) const
+        {
+            jassert (d.text == TextFormat::onOff || d.text == TextFormat::polarity);
+            return d.text == TextFormat::polarity ? polarity : onOff;
+        }
+    };
+
+    std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterDescriptor& d, const Attributes& attributes)
+    {
+        const juce::ParameterID id { d.id, 0 };
+
+        switch (d.kind)
+        {
+            case ParameterKind::toggle:
+                return std::make_unique<juce::AudioParameterBool> (id, d.name, d.defaultValue > 0.5f, attributes.forToggle (d));
+
+            case ParameterKind::choice:
+                return makeLimiterModeParameter (juce::StringArray (limiterModeChoices, (int) std::size (limiterModeChoices)),
+                                                 (int) d.defaultValue);
+
+            case ParameterKind::number:
+                break;
+        }
+
+        const auto range = d.centre > 0.0f ? makeCentredLogRange (d.start, d.end, d.centre)
+                                           : juce::NormalisableRange<float> (d.start, d.end, d.interval, d.skew);
+        return std::make_unique<juce::AudioParameterFloat> (id, d.name, range, d.defaultValue, attributes.forNumber (d));
+    }
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
-    using Float = juce::AudioParameterFloat;
-    using Bool = juce::AudioParameterBool;
-    using FloatAttributes = juce::AudioParameterFloatAttributes;
-    using BoolAttributes = juce::AudioParameterBoolAttributes;
-    using Range = juce::NormalisableRange<float>;
-
-    const auto decibels = FloatAttributes().withLabel ("dB")
-                                           .withStringFromValueFunction (decibelsToText)
-                                           .withValueFromStringFunction (textToDecibels);
-    const auto milliseconds = FloatAttributes().withLabel ("ms")
-                                               .withStringFromValueFunction (millisecondsToText)
-                                               .withValueFromStringFunction (textToMilliseconds);
-    const auto percent = FloatAttributes().withLabel ("%")
-                                          .withStringFromValueFunction (percentToText)
-                                          .withValueFromStringFunction (textToPercent);
-    const auto fractionPercent = FloatAttributes().withLabel ("%")
-                                                  .withStringFromValueFunction (fractionToPercentText)
-                                                  .withValueFromStringFunction (percentTextToFraction);
-    const auto hertz = FloatAttributes().withLabel ("Hz")
-                                        .withStringFromValueFunction (hertzToText)
-                                        .withValueFromStringFunction (textToHertz);
-    const auto onOff = BoolAttributes().withStringFromValueFunction (onOffToText)
-                                       .withValueFromStringFunction (textToOnOff);
-    const auto polarity = BoolAttributes().withStringFromValueFunction (polarityToText)
-                                          .withValueFromStringFunction (textToPolarity);
-
-    auto id = [] (const char* name) { return juce::ParameterID { name, 0 }; };
-
+    const Attributes attributes;
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    auto general = std::make_unique<juce::AudioProcessorParameterGroup> ("general", "General", "/");
-    general->addChild (std::make_unique<Bool> (id (ParamId::bypassOn), "Bypass", false, onOff));
-    general->addChild (std::make_unique<Float> (id (ParamId::inputGain), "Input", Range (-24.0f, 24.0f, 0.0f, 1.0f), 0.0f, decibels));
-    general->addChild (std::make_unique<Float> (id (ParamId::outputGain), "Output", Range (-36.0f, 36.0f, 0.0f, 1.0f), 0.0f, decibels));
-    general->addChild (std::make_unique<Float> (id (ParamId::headroom), "Headroom", Range (0.0f, 1.0f, 0.0f, 1.0f), 0.5f, fractionPercent));
-    layout.add (std::move (general));
+    for (const auto& g : parameterGroups)
+    {
+        auto group = std::make_unique<juce::AudioProcessorParameterGroup> (g.id, g.name, "/");
 
-    auto advanced = std::make_unique<juce::AudioProcessorParameterGroup> ("advanced", "Advanced", "/");
-    advanced->addChild (std::make_unique<Bool> (id (ParamId::trafoOn), "Trafo", true, onOff));
-    advanced->addChild (std::make_unique<Bool> (id (ParamId::wetPolarity), "Phase Flip", false, polarity));
-    advanced->addChild (std::make_unique<Float> (id (ParamId::msDelayForPhase), "Delay (ms)", Range (0.0f, 6.0f, 0.01f, 1.0f), 0.0f, milliseconds));
-    advanced->addChild (std::make_unique<Float> (id (ParamId::globalMix), "Global Mix", Range (0.0f, 100.0f, 0.0f, 1.0f), 100.0f, percent));
-    advanced->addChild (makeLimiterModeParameter ({ "OFF", "SAFE", "AGGRO" }, 0));
-    layout.add (std::move (advanced));
+        for (const auto& d : parameterTable)
+            if (d.group == g.group)
+                group->addChild (makeParameter (d, attributes));
 
-    auto character = std::make_unique<juce::AudioProcessorParameterGroup> ("character", "Character", "/");
-    character->addChild (std::make_unique<Float> (id (ParamId::bassFrequency), "LOW Frequency", makeCentredLogRange (10.0f, 240.0f, 50.0f), 50.0f, hertz));
-    character->addChild (std::make_unique<Float> (id (ParamId::bassAmplitude), "LOW Reso", Range (0.0f, 100.0f, 0.0f, 1.0f), 0.0f, percent));
-    character->addChild (std::make_unique<Float> (id (ParamId::bassDrive), "LOW Drive", Range (0.0f, 100.0f, 0.0f, 1.0f), 0.0f, percent));
-    character->addChild (std::make_unique<Float> (id (ParamId::bassDriveAmount), "LOW Mix", Range (0.0f, 1.0f, 0.0f, 1.0f), 1.0f, fractionPercent));
-    character->addChild (std::make_unique<Float> (id (ParamId::pik), "LOW Grit", Range (0.0f, 100.0f, 0.0f, 1.0f), 0.0f, percent));
-    character->addChild (std::make_unique<Float> (id (ParamId::mainDriveFrequency), "HI Frequency", makeCentredLogRange (20.0f, 20000.0f, 2000.0f), 2000.0f, hertz));
-    character->addChild (std::make_unique<Float> (id (ParamId::mainDriveQ), "HI Width", Range (0.0f, 100.0f, 0.0f, 1.0f), 50.0f, percent));
-    character->addChild (std::make_unique<Float> (id (ParamId::mainDriveSaturation), "HI Drive", Range (0.0f, 100.0f, 0.0f, 1.0f), 0.0f, percent));
-    character->addChild (std::make_unique<Float> (id (ParamId::mainDriveAmount), "HI Mix", Range (0.0f, 1.0f, 0.0f, 1.0f), 1.0f, fractionPercent));
-    layout.add (std::move (character));
+        layout.add (std::move (group));
+    }
 
     return layout;
 }

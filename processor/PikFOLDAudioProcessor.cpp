@@ -1,6 +1,7 @@
 #include "PikFOLDAudioProcessor.h"
 
 #include "ParameterLayout.h"
+#include "SlotBlock.h"
 #include "presets/PresetManager.h"
 #include "editor/PikFOLDAudioProcessorEditor.h"
 #include "toolkit/lookandfeel/EmbeddedFonts.h"
@@ -18,7 +19,7 @@ PikFOLDAudioProcessor::PikFOLDAudioProcessor()
     // leaves the layout defaults).
     presetManager = std::make_unique<PresetManager> (valueTreeState, "pikFOLD");
 
-    const auto defaultPreset = presetManager->resolvePresetFile ("Factory/Default");
+    const auto defaultPreset = presetManager->resolvePresetFile (pikfold::defaultSlotPresetId);
 
     if (defaultPreset != juce::File() && defaultPreset.existsAsFile())
         presetManager->loadPresetFile (defaultPreset);
@@ -29,7 +30,7 @@ PikFOLDAudioProcessor::PikFOLDAudioProcessor()
         for (auto& name : slotPresetNames)
         {
             const juce::ScopedLock nameLock (presetNameLock);
-            name = "Factory/Default";
+            name = pikfold::defaultSlotPresetId;
         }
     }
 
@@ -54,8 +55,6 @@ PikFOLDAudioProcessor::PikFOLDAudioProcessor()
         // so the two share their text (see trackedIndexOf).
         trackedParameterIds[i] = trackedParameters[i] != nullptr ? trackedParameters[i]->paramID
                                                                  : juce::String (pikfold::trackedParameterIdList[i]);
-
-        trackedQuanta[i] = compareQuantumOf (trackedParameterIds[i]);
 
         if (trackedParameters[i] != nullptr)
             valueTreeState.addParameterListener (trackedParameterIds[i], this);

@@ -4,9 +4,15 @@
 
 #include "MessageThreadPoller.h"
 #include "ParameterIds.h"
+#include "SlotBlock.h"
+#include "dsp/BlockRun.h"
 #include "dsp/CoefficientSets.h"
 #include "dsp/DryWetMix.h"
+#include "dsp/FiniteParameters.h"
 #include "dsp/LinearSmoother.h"
+#include "dsp/MappingCaches.h"
+#include "dsp/MovingCoefficients.h"
+#include "dsp/OutputStage.h"
 #include "dsp/PeakHold.h"
 #include "dsp/PhaseDelayLine.h"
 #include "dsp/SampleChain.h"
@@ -16,8 +22,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <limits>
 #include <memory>
+#include <vector>
 
 class PresetManager;
 
@@ -178,26 +184,23 @@ public:
         resolution its display shows. */
     bool matchesBaseline (const juce::String& parameterID, float value, float baselineValue) const;
 
-    /** The resolutions of that comparison, in the parameter's real units. */
-    enum class CompareQuantum { percentHundredths, wholePercent, whole, hundredths }; // of the value times 100, or of the value
-    static CompareQuantum compareQuantumOf (const juce::String& parameterID) noexcept;
-    static double quantiseForCompare (CompareQuantum, double x) noexcept;
+    /** A value of a parameter in its own units, rounded to the resolution of
+        that comparison (a NaN stays NaN). */
+    static double quantiseForCompare (const juce::String& parameterID, double x) noexcept;
 
     static constexpr uint32_t dirtyTrackingPauseMs = 200;
 
     //==============================================================================
-    // Host state chunk.
+    // The sound (audio thread and prepareToPlay).
 
-    /** The slot's 17 baseline values, nine decimals each, comma-separated. */
-    juce::String formatBaselineList (int slot) const;
-
-private:
-    uint32_t nowMs() const noexcept { return millisecondClock.load (std::memory_order_relaxed)(); }
-    bool matchesBaselineAt (size_t trackedIndex, float value, float baselineValue) const noexcept;
-    int trackedIndexOf (const juce::String& parameterID) const noexcept; // -1 when not tracked
-    void replaceLiveState (const juce::ValueTree& tree);
-
-public:
+    /** Remakes the moving coefficient sets whose design changed, once an input
+        moved past its threshold, and gives every filter that runs on them the
+        new values. With ExactMath the sets are exactly the framework makers';
+        processing runs it with FastMath (see makeMovingSetsNormalised). */
+    template <typename Math = pikfold::dsp::ExactMath>
+    void updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
+                                   float resoPeakDb, float hiFrequency, float hiQ, float tuningLimit,
+                                   float tuningHpRatio, float tuningLpRatio) noexcept;
 
     //==============================================================================
     // Members, in construction order. Public: the product editor reads several
@@ -220,16 +223,13 @@ public:
 
     std::unique_ptr<PresetManager> presetManager;   // preset storage
 
-    std::array<juce::String, 2> slotPresetNames { "Factory/Default", "Factory/Default" };
+    std::array<juce::String, 2> slotPresetNames { pikfold::defaultSlotPresetId, pikfold::defaultSlotPresetId };
     std::array<std::atomic<bool>, 2> slotDirty {};
     std::array<std::atomic<bool>, 2> slotHasBaseline {};
     std::array<std::array<std::atomic<float>, pikfold::numTrackedParameters>, 2> slotBaselines {};
     std::array<juce::String, pikfold::numTrackedParameters> trackedParameterIds;
     std::array<juce::RangedAudioParameter*, pikfold::numTrackedParameters> trackedParameters {};
-    std::array<CompareQuantum, pikfold::numTrackedParameters> trackedQuanta {};
     std::atomic<uint32_t> suppressUntilMs { 0 };
-    /** The clock of suppressUntilMs: juce::Time::getMillisecondCounter (tests put their own here). */
-    std::atomic<juce::uint32 (*)() noexcept> millisecondClock { &juce::Time::getMillisecondCounter };
     std::atomic<bool> notifyPending { false };
     juce::CriticalSection presetNameLock;
 
@@ -242,7 +242,6 @@ public:
     CoefficientSet lowBandPass, hiBandPass, resoHighPass, resoPeak, gritBandPass, gritHighPass, gritLowPass;
 
     pikfold::dsp::MovingSetDesigns coefficientDesignCache {};
-    pikfold::dsp::NormalisedSets movingCoefficients {}; // as made from those designs
     bool coefficientCacheValid = false;
     pikfold::dsp::CoefficientInputs coefficientInputsLast = pikfold::dsp::unsetCoefficientInputs();
 
@@ -252,14 +251,13 @@ public:
     float lastLimiterSampleRate = 0.0f;
 
     std::array<std::atomic<float>, 2> outputLevelDb {};
-    std::array<pikfold::dsp::PeakHold, 2> outputPeakHold {}; // every level stored in outputLevelDb, until taken
     std::atomic<int32_t> processedBlockCount { 0 };
     std::atomic<bool> driftEnabled { false };
 
     // DSP state, second part: drift phases, block-size maximum, dry/wet mixer,
     // smoothers, phase delay line.
 
-    std::array<uint32_t, 2> driftPhase { 0xCAFEBABEu, 0xFACE1234u }; // never reset
+    std::array<uint32_t, 2> driftPhase { pikfold::dsp::driftInitialPhase[0], pikfold::dsp::driftInitialPhase[1] }; // never reset
     int32_t maxBlockSize = 0; // 0 until prepared: processBlock then leaves the audio alone
     pikfold::dsp::DryWetMix globalMixer; // mixes as juce::dsp::DryWetMixer<float> (linear rule, no wet latency)
 
@@ -284,75 +282,24 @@ public:
     std::atomic<float> tuningBias { 0.18f };
     std::atomic<bool> bassResoPostDrive { true };
 
-    // DSP state, third part: mapping caches.
+    // DSP state, third part: the thirteen mapping caches.
 
-    /** The output of a mapping for the last input seen (NaN never matches). */
-    struct CachedMapping
-    {
-        float lastInput = std::numeric_limits<float>::quiet_NaN();
-        float lastOutput = 0.0f;
-
-        template <typename Mapping>
-        float get (float input, Mapping&& mapping) noexcept
-        {
-            if (! (input == lastInput))
-            {
-                lastInput = input;
-                lastOutput = mapping (input);
-            }
-
-            return lastOutput;
-        }
-    };
-
-    CachedMapping inputGainCache, outputGainCache, resoQCache, lowDriveCache, hiDriveCache,
-                  preGainCache, postGainCache, resoTrimCache, lowDriveGainCache, lowTrimCache,
-                  gritDriveCache, hiDriveGainCache, hiTrimCache;
-
-    /** The last finite value of each parameter (layout order): a host may send
-        NaN or infinity, which would pass every clamp into the smoothers and
-        filters. Starts at the layout defaults. */
-    std::array<float, pikfold::numParameters> lastFiniteParameterValues {
-        0.0f, 0.0f, 0.0f, 0.5f, 1.0f, 0.0f, 0.0f, 100.0f, 0.0f,
-        50.0f, 0.0f, 0.0f, 1.0f, 0.0f, 2000.0f, 50.0f, 0.0f, 1.0f };
-
-    //==============================================================================
-    // The sound (audio thread and prepareToPlay).
-
-    /** Remakes the moving coefficient sets whose design changed, once an input
-        moved past its threshold, and then reloads the filters' coefficients.
-        With ExactMath the sets are exactly the framework makers'; processBlock
-        runs it with FastMath (see makeMovingSetsNormalised). */
-    template <typename Math = pikfold::dsp::ExactMath>
-    void updateFilterCoefficients (float sampleRate, float lowFrequency, float lowDriveDb, float resoQ,
-                                   float resoPeakDb, float hiFrequency, float hiQ, float tuningLimit,
-                                   float tuningHpRatio, float tuningLpRatio) noexcept;
-
-    /** The recompute of updateFilterCoefficients for `count` (at most CoefficientSchedule::maxParts)
-        inputs in turn, without writing anything into the sets or filters:
-        movingCoefficients follow the inputs, and after[i], if given, receives
-        them as they stand after inputs[i]. Returns the sets remade, one bit
-        per MovingSet. */
-    template <typename Math>
-    uint32_t advanceMovingCoefficients (const pikfold::dsp::CoefficientInputs* inputs, int count,
-                                        pikfold::dsp::NormalisedSets* after = nullptr) noexcept;
-
-    /** Writes movingCoefficients into the sets named by `which` (one bit per
-        MovingSet) and reloads every filter that runs on them. */
-    void writeMovingSets (uint32_t which) noexcept;
-
-    /** processBlock with a choice of math: FastMath is what processBlock runs,
-        ExactMath the library functions it is measured against. */
-    template <typename Math>
-    void processBlockWith (juce::AudioBuffer<float>& buffer);
+    pikfold::dsp::MappingCaches mappingCaches;
 
 private:
-    std::array<float, pikfold::numParameters> readParameters() noexcept;
+    // What processing keeps besides the state above: the last finite value of
+    // each parameter, the moving sets' coefficients as last remade, and the
+    // highest output level per channel since the meter last took it.
+    pikfold::dsp::FiniteParameters finiteParameters;
+    pikfold::dsp::MovingCoefficients movingCoefficients;
+    std::array<pikfold::dsp::PeakHold, 2> outputPeakHold {};
 
-    template <typename Math>
-    void runOutputStage (juce::AudioBuffer<float>& buffer, int numSamples, int numProcessed) noexcept;
+    /** The clock of suppressUntilMs: juce::Time::getMillisecondCounter. */
+    std::atomic<juce::uint32 (*)() noexcept> millisecondClock { &juce::Time::getMillisecondCounter };
+    uint32_t nowMs() const noexcept { return millisecondClock.load (std::memory_order_relaxed)(); }
 
-    void clearAfterOverflow (juce::AudioBuffer<float>& buffer, int numSamples, int numProcessed) noexcept;
+    template <typename> friend class pikfold::dsp::BlockRun;     // the stages of processBlock
+    friend struct ProcessorTestAccess;                           // the tests' one way in
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PikFOLDAudioProcessor)
 };

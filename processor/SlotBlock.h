@@ -14,6 +14,12 @@
 namespace pikfold
 {
 
+/** The preset id of a slot that has no other: the default preset. */
+inline constexpr const char* defaultSlotPresetId = "Factory/Default";
+
+/** A slot index clamped into 0 (slot A) .. 1 (slot B). */
+inline size_t slotIndex (int slot) noexcept { return slot <= 0 ? 0u : 1u; }
+
 /** Largest slot block accepted from outside. A complete slot block is well
     under 2 KiB. */
 inline constexpr size_t maxSlotBlockBytes = 1u << 20;

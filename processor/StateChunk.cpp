@@ -3,6 +3,8 @@
 #include "ParameterDocument.h"
 #include "SlotBlock.h"
 
+#include "pikfold/Version.h"
+
 // The host state chunk: the pikFOLDState document in the framework's binary
 // XML form. It holds both A/B slots (their blocks as memory-block text), their
 // preset ids, modified flags and baselines, the live slot, the bypass, the
@@ -14,7 +16,7 @@
 
 namespace
 {
-    const juce::String defaultPresetId ("Factory/Default");
+    const juce::String defaultPresetId (pikfold::defaultSlotPresetId);
 
     /** One slot as read from a chunk, before anything is applied. */
     struct SlotSnapshot
@@ -78,6 +80,17 @@ namespace
         out = std::move (values);
         return true;
     }
+
+    /** A slot's baseline values, nine decimals each, comma-separated. */
+    juce::String formatBaselineList (const PikFOLDAudioProcessor& p, int slot)
+    {
+        juce::StringArray values;
+
+        for (const auto& value : p.slotBaselines[pikfold::slotIndex (slot)])
+            values.add (juce::String ((double) value.load (std::memory_order_relaxed), 9));
+
+        return values.joinIntoString (",");
+    }
 }
 
 void PikFOLDAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -97,7 +110,7 @@ void PikFOLDAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     root.createNewChildElement ("STATE_A")->addTextElement (pikfold::blockToText (slotState[0]));
     root.createNewChildElement ("STATE_B")->addTextElement (pikfold::blockToText (slotState[1]));
 
-    root.setAttribute ("pluginVersion", "1.5.4");
+    root.setAttribute ("pluginVersion", pikfold::productVersion);
 
     const auto presetA = getSlotPresetName (0);
     const auto presetB = getSlotPresetName (1);
@@ -111,8 +124,8 @@ void PikFOLDAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     ui->setAttribute ("dirtyB", slotDirty[1].load() ? 1 : 0);
     ui->setAttribute ("hasBaselineA", slotHasBaseline[0].load() ? 1 : 0);
     ui->setAttribute ("hasBaselineB", slotHasBaseline[1].load() ? 1 : 0);
-    ui->setAttribute ("baselineA01", formatBaselineList (0));
-    ui->setAttribute ("baselineB01", formatBaselineList (1));
+    ui->setAttribute ("baselineA01", formatBaselineList (*this, 0));
+    ui->setAttribute ("baselineB01", formatBaselineList (*this, 1));
 
     destData.reset();
     copyXmlToBinary (root, destData);
@@ -238,15 +251,4 @@ void PikFOLDAudioProcessor::setStateInformation (const void* data, int sizeInByt
         setSlotInfo (i, slots[(size_t) i].presetId, slots[(size_t) i].dirty, true, slots[(size_t) i].baseline);
 
     slotsInitialised = true;
-}
-
-juce::String PikFOLDAudioProcessor::formatBaselineList (int slot) const
-{
-    const auto i = (size_t) juce::jlimit (0, 1, slot);
-    juce::StringArray values;
-
-    for (const auto& value : slotBaselines[i])
-        values.add (juce::String ((double) value.load (std::memory_order_relaxed), 9));
-
-    return values.joinIntoString (",");
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds everything and runs every test:
 #   1. Release build: the VST3 module, the test host, unit tests, tools; all tests
+#   1b. the DSP unit tests again with the sound's side-by-side code run lane by
+#      lane (PIKFOLD_SCALAR_LANES, as on processors without SSE2)
 #   2. clang AddressSanitizer + UndefinedBehaviorSanitizer build: the unit tests
 #      and the libFuzzer targets (each fuzzed for PIKFOLD_FUZZ_SECONDS, default 60)
 #   3. clang ThreadSanitizer build of the concurrency stress test, run for
 #      PIKFOLD_STRESS_SECONDS (default 60)
-# Build folders: build/, build-asan/ and build-tsan/. Exits non-zero on any failure.
+# Build folders: build/, build-scalar/, build-asan/ and build-tsan/. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -21,6 +23,17 @@ step "Release build"
 
 step "Release tests"
 ctest --test-dir "$root/build" --parallel "$jobs" --output-on-failure --timeout 600
+
+step "Scalar lanes build (the DSP unit tests only)"
+cmake -S "$root" -B "$root/build-scalar" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPIKFOLD_SCALAR_LANES=ON \
+      -DPIKFOLD_BUILD_PLUGIN=OFF -DPIKFOLD_BUILD_HOST=OFF -DPIKFOLD_BUILD_TOOLS=OFF >/dev/null
+cmake --build "$root/build-scalar" --parallel "$jobs" --target pikfold_unit_tests
+
+step "DSP tests with scalar lanes"
+dsp_suites="BlockProcessing|CoefficientSets|StereoBiquad|LinearSmoother|PhaseDelayLine|DryWetMix|MappingCurves|FastMath"
+dsp_suites+="|GainSeries|DecibelSeries|PowerSeries|GritRun|DriftShape|DriftTables|PlaybackPreparation|SectionOffGlide"
+dsp_suites+="|SoundStability|SoundRealtime"
+ctest --test-dir "$root/build-scalar" --parallel "$jobs" --output-on-failure --timeout 600 -R "^($dsp_suites)\\."
 
 step "Sanitizer build (clang, address + undefined, fuzzers)"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -9,7 +9,7 @@
 
 #include <initializer_list>
 
-#include <emmintrin.h>
+#include "Lanes.h"
 
 namespace pikfold::dsp
 {
@@ -190,19 +190,14 @@ namespace
     template <int P>
     void angleFunctions (const float* angles, AngleFunctions& a, FastMath) noexcept
     {
-        const auto quarterPi = _mm_set1_pd (0.78539816339744830962), halfPi = _mm_set1_pd (1.57079632679489661923);
+        const auto quarterPi = Double2::broadcast (0.78539816339744830962), halfPi = Double2::broadcast (1.57079632679489661923);
 
-        const auto horner = [] (__m128d z, std::initializer_list<double> c) noexcept
+        const auto horner = [] (Double2 z, std::initializer_list<double> c) noexcept
         {
-            auto p = _mm_set1_pd (*c.begin());
+            auto p = Double2::broadcast (*c.begin());
             for (auto k = c.begin() + 1; k != c.end(); ++k)
-                p = _mm_add_pd (_mm_mul_pd (p, z), _mm_set1_pd (*k));
+                p = p * z + Double2::broadcast (*k);
             return p;
-        };
-
-        const auto select = [] (__m128d mask, __m128d x, __m128d y) noexcept
-        {
-            return _mm_or_pd (_mm_and_pd (mask, x), _mm_andnot_pd (mask, y));
         };
 
         // The peak takes the tangent of half its angle (halving a float is exact).
@@ -212,16 +207,16 @@ namespace
             x0s[lanes * d + peakLane] *= 0.5f;
 
         // The tangent of two lanes as a ratio tn / td.
-        const auto tangent = [&] (int i, __m128d& tn, __m128d& td) noexcept
+        const auto tangent = [&] (int i, Double2& tn, Double2& td) noexcept
         {
-            const auto x0 = _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (x0s + i))));
-            const auto flip = _mm_cmpgt_pd (x0, quarterPi);
-            const auto x = select (flip, _mm_sub_pd (halfPi, x0), x0);
-            const auto z = _mm_mul_pd (x, x);
+            const auto x0 = lowToDouble (Float4::loadLow (x0s + i));
+            const auto flip = x0 > quarterPi;
+            const auto x = select (flip, halfPi - x0, x0);
+            const auto z = x * x;
             const auto p = horner (z, { -1.30936939181383777646e4, 1.15351664838587416140e6, -1.79565251976484877988e7 });
             const auto q = horner (z, { 1.0, 1.36812963470692954678e4, -1.32089234440210967447e6,
                                         2.50083801823357915839e7, -5.38695755929454629881e7 });
-            const auto numerator = _mm_mul_pd (x, _mm_add_pd (q, _mm_mul_pd (z, p)));
+            const auto numerator = x * (q + z * p);
             tn = select (flip, q, numerator);
             td = select (flip, numerator, q);
         };
@@ -230,27 +225,26 @@ namespace
         // inverted there as the makers do.
         for (int i = 0; i < lanes * P; i += 4)
         {
-            __m128d tn[2], td[2];
+            Double2 tn[2], td[2];
             tangent (i, tn[0], td[0]);
             tangent (i + 2, tn[1], td[1]);
 
-            const auto t = _mm_movelh_ps (_mm_cvtpd_ps (_mm_div_pd (tn[0], td[0])), _mm_cvtpd_ps (_mm_div_pd (tn[1], td[1])));
-            const auto highPassLanes = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (laneMasks.highPass + i % lanes)));
-            _mm_store_ps (a.n + i, _mm_or_ps (_mm_and_ps (highPassLanes, t), _mm_andnot_ps (highPassLanes, _mm_div_ps (_mm_set1_ps (1.0f), t))));
+            const auto t = toFloat (tn[0] / td[0], tn[1] / td[1]);
+            select (loadMask (laneMasks.highPass + i % lanes), t, Float4::broadcast (1.0f) / t).store (a.n + i);
 
             if (i % lanes == (peakLane & ~3)) // the peak's lanes hold the tangent of half its angle
             {
-                const auto tn2 = _mm_mul_pd (tn[1], tn[1]), td2 = _mm_mul_pd (td[1], td[1]);
-                const auto inverse = _mm_div_pd (_mm_set1_pd (1.0), _mm_add_pd (td2, tn2));
-                const auto sine = _mm_mul_pd (_mm_mul_pd (_mm_set1_pd (2.0), _mm_mul_pd (tn[1], td[1])), inverse);
-                const auto cosine = _mm_mul_pd (_mm_sub_pd (td2, tn2), inverse);
-                _mm_store_ps (a.sine + i, _mm_movelh_ps (_mm_setzero_ps(), _mm_cvtpd_ps (sine)));
-                _mm_store_ps (a.cosine + i, _mm_movelh_ps (_mm_setzero_ps(), _mm_cvtpd_ps (cosine)));
+                const auto tn2 = tn[1] * tn[1], td2 = td[1] * td[1];
+                const auto inverse = Double2::broadcast (1.0) / (td2 + tn2);
+                const auto sine = (Double2::broadcast (2.0) * (tn[1] * td[1])) * inverse;
+                const auto cosine = (td2 - tn2) * inverse;
+                lowHalves (Float4::zero(), toFloat (sine)).store (a.sine + i);
+                lowHalves (Float4::zero(), toFloat (cosine)).store (a.cosine + i);
             }
             else
             {
-                _mm_store_ps (a.sine + i, _mm_setzero_ps());
-                _mm_store_ps (a.cosine + i, _mm_setzero_ps());
+                Float4::zero().store (a.sine + i);
+                Float4::zero().store (a.cosine + i);
             }
         }
 
@@ -280,78 +274,68 @@ void makeMovingSetsNormalised (const MovingSetDesigns* designs, NormalisedSets* 
 
     for (int h = 0; h < lanes * P; h += 4)
     {
-        const auto f = _mm_load_ps (frequency + h);
-        const auto isPeak = _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (laneMasks.peak + h % lanes)));
-        const auto below = _mm_cmplt_ps (f, _mm_set1_ps (2.0f)); // jmax (f, 2) = f < 2 ? 2 : f
-        const auto atLeastTwo = _mm_or_ps (_mm_and_ps (below, _mm_set1_ps (2.0f)), _mm_andnot_ps (below, f));
-        const auto peakNumerator = _mm_mul_ps (_mm_set1_ps (2 * pi), atLeastTwo);
-        const auto numerator = _mm_or_ps (_mm_and_ps (isPeak, peakNumerator), _mm_andnot_ps (isPeak, _mm_mul_ps (_mm_set1_ps (pi), f)));
-        _mm_store_ps (angles + h, _mm_div_ps (numerator, _mm_load_ps (rate + h)));
+        const auto f = Float4::load (frequency + h);
+        const auto atLeastTwo = select (f < Float4::broadcast (2.0f), Float4::broadcast (2.0f), f); // jmax (f, 2)
+        const auto numerator = select (loadMask (laneMasks.peak + h % lanes), Float4::broadcast (2 * pi) * atLeastTwo,
+                                       Float4::broadcast (pi) * f);
+        (numerator / Float4::load (rate + h)).store (angles + h);
     }
 
     AngleFunctions functions;
     angleFunctions<P> (angles, functions, Math{});
 
-    const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
-    {
-        return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
-    };
-
-    const auto mask = [] (const int32_t* m) noexcept { return _mm_castsi128_ps (_mm_load_si128 (reinterpret_cast<const __m128i*> (m))); };
-
-    const auto one = _mm_set1_ps (1.0f), two = _mm_set1_ps (2.0f), zero = _mm_setzero_ps();
-    const auto negate = [] (__m128 x) noexcept { return _mm_xor_ps (x, _mm_set1_ps (-0.0f)); };
+    const auto one = Float4::broadcast (1.0f), two = Float4::broadcast (2.0f), zero = Float4::zero();
 
     alignas (16) float out[5][lanes * P];
 
     for (int h = 0; h < lanes * P; h += 4)
     {
         const auto m = h % lanes;
-        const auto bp = mask (laneMasks.bandPass + m), hp = mask (laneMasks.highPass + m), pk = mask (laneMasks.peak + m);
-        const auto n = _mm_load_ps (functions.n + h), quality = _mm_load_ps (q + h);
-        const auto nSquared = _mm_mul_ps (n, n);
-        const auto invQ = _mm_div_ps (one, quality);
-        const auto invQn = _mm_mul_ps (invQ, n);
-        const auto c1 = _mm_div_ps (one, _mm_add_ps (_mm_add_ps (one, invQn), nSquared));
-        const auto c1Two = _mm_mul_ps (c1, two);
+        const auto bp = loadMask (laneMasks.bandPass + m), hp = loadMask (laneMasks.highPass + m), pk = loadMask (laneMasks.peak + m);
+        const auto n = Float4::load (functions.n + h), quality = Float4::load (q + h);
+        const auto nSquared = n * n;
+        const auto invQ = one / quality;
+        const auto invQn = invQ * n;
+        const auto c1 = one / ((one + invQn) + nSquared);
+        const auto c1Two = c1 * two;
 
-        auto b0 = select (bp, _mm_mul_ps (_mm_mul_ps (c1, n), invQ), c1);
-        auto b1 = select (bp, zero, select (hp, _mm_mul_ps (c1, _mm_set1_ps (-2.0f)), c1Two));
-        auto b2 = select (bp, _mm_mul_ps (_mm_mul_ps (negate (c1), n), invQ), c1);
-        auto a1 = _mm_mul_ps (c1Two, select (hp, _mm_sub_ps (nSquared, one), _mm_sub_ps (one, nSquared)));
-        auto a2 = _mm_mul_ps (c1, _mm_add_ps (_mm_sub_ps (one, invQn), nSquared));
+        auto b0 = select (bp, (c1 * n) * invQ, c1);
+        auto b1 = select (bp, zero, select (hp, c1 * Float4::broadcast (-2.0f), c1Two));
+        auto b2 = select (bp, (-c1 * n) * invQ, c1);
+        auto a1 = c1Two * select (hp, nSquared - one, one - nSquared);
+        auto a2 = c1 * ((one - invQn) + nSquared);
 
         // The peak filter, in the first four lanes of a design (elsewhere a0 is 1).
         if (m == 0)
         {
-            const auto root = _mm_sqrt_ps (_mm_load_ps (gain + h));
-            const auto A = select (_mm_cmplt_ps (zero, root), root, zero); // jmax (0, root)
-            const auto alpha = _mm_div_ps (_mm_load_ps (functions.sine + h), _mm_mul_ps (quality, two));
-            const auto c2 = _mm_mul_ps (_mm_set1_ps (-2.0f), _mm_load_ps (functions.cosine + h));
-            const auto alphaTimesA = _mm_mul_ps (alpha, A);
-            const auto alphaOverA = _mm_div_ps (alpha, A);
+            const auto root = sqrt (Float4::load (gain + h));
+            const auto A = select (zero < root, root, zero); // jmax (0, root)
+            const auto alpha = Float4::load (functions.sine + h) / (quality * two);
+            const auto c2 = Float4::broadcast (-2.0f) * Float4::load (functions.cosine + h);
+            const auto alphaTimesA = alpha * A;
+            const auto alphaOverA = alpha / A;
 
-            b0 = select (pk, _mm_add_ps (one, alphaTimesA), b0);
+            b0 = select (pk, one + alphaTimesA, b0);
             b1 = select (pk, c2, b1);
-            b2 = select (pk, _mm_sub_ps (one, alphaTimesA), b2);
-            const auto a0 = select (pk, _mm_add_ps (one, alphaOverA), one);
+            b2 = select (pk, one - alphaTimesA, b2);
+            const auto a0 = select (pk, one + alphaOverA, one);
             a1 = select (pk, c2, a1);
-            a2 = select (pk, _mm_sub_ps (one, alphaOverA), a2);
+            a2 = select (pk, one - alphaOverA, a2);
 
             // Normalised by a0 (0 where a0 is 0).
-            const auto a0Inverse = _mm_and_ps (_mm_cmpneq_ps (a0, zero), _mm_div_ps (one, a0));
-            b0 = _mm_mul_ps (b0, a0Inverse);
-            b1 = _mm_mul_ps (b1, a0Inverse);
-            b2 = _mm_mul_ps (b2, a0Inverse);
-            a1 = _mm_mul_ps (a1, a0Inverse);
-            a2 = _mm_mul_ps (a2, a0Inverse);
+            const auto a0Inverse = keep (a0 != zero, one / a0);
+            b0 = b0 * a0Inverse;
+            b1 = b1 * a0Inverse;
+            b2 = b2 * a0Inverse;
+            a1 = a1 * a0Inverse;
+            a2 = a2 * a0Inverse;
         }
 
-        _mm_store_ps (out[0] + h, b0);
-        _mm_store_ps (out[1] + h, b1);
-        _mm_store_ps (out[2] + h, b2);
-        _mm_store_ps (out[3] + h, a1);
-        _mm_store_ps (out[4] + h, a2);
+        b0.store (out[0] + h);
+        b1.store (out[1] + h);
+        b2.store (out[2] + h);
+        a1.store (out[3] + h);
+        a2.store (out[4] + h);
     }
 
     for (int d = 0; d < P; ++d)

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include <emmintrin.h>
+#include "Lanes.h"
 
 namespace pikfold::dsp
 {
@@ -43,34 +43,33 @@ public:
             }
         }
 
-        const auto a = _mm_set1_pd (anchor), power = _mm_set1_pd (anchorPower), lnTen = _mm_set1_pd (lnOfTen);
-        const auto twentieth = _mm_set1_ps (0.05f);
+        const auto a = Double2::broadcast (anchor), power = Double2::broadcast (anchorPower), lnTen = Double2::broadcast (lnOfTen);
+        const auto twentieth = Float4::broadcast (0.05f);
         int j = 0;
 
         // Eight values at a time, their chains side by side, then one.
         for (; j + 7 < m; j += 8)
         {
-            const auto x0 = _mm_mul_ps (_mm_loadu_ps (dB + j), twentieth);
-            const auto x1 = _mm_mul_ps (_mm_loadu_ps (dB + j + 4), twentieth);
-            __m128d d[4] { _mm_cvtps_pd (x0), _mm_cvtps_pd (_mm_movehl_ps (x0, x0)),
-                           _mm_cvtps_pd (x1), _mm_cvtps_pd (_mm_movehl_ps (x1, x1)) };
-            __m128d p[4];
+            const auto x0 = Float4::loadUnaligned (dB + j) * twentieth;
+            const auto x1 = Float4::loadUnaligned (dB + j + 4) * twentieth;
+            Double2 d[4] { lowToDouble (x0), highToDouble (x0), lowToDouble (x1), highToDouble (x1) };
+            Double2 p[4];
 
             for (int i = 0; i < 4; ++i)
             {
-                d[i] = _mm_mul_pd (_mm_sub_pd (d[i], a), lnTen); // x - a is exact in double
-                p[i] = _mm_set1_pd (taylor[0]);
+                d[i] = (d[i] - a) * lnTen; // x - a is exact in double
+                p[i] = Double2::broadcast (taylor[0]);
             }
 
             for (int k = 1; k < order; ++k)
                 for (int i = 0; i < 4; ++i)
-                    p[i] = _mm_add_pd (_mm_mul_pd (p[i], d[i]), _mm_set1_pd (taylor[k]));
+                    p[i] = p[i] * d[i] + Double2::broadcast (taylor[k]);
 
             for (int i = 0; i < 4; ++i)
-                p[i] = _mm_add_pd (power, _mm_mul_pd (power, _mm_mul_pd (p[i], d[i])));
+                p[i] = power + power * (p[i] * d[i]);
 
-            _mm_storeu_ps (gains + j, _mm_movelh_ps (_mm_cvtpd_ps (p[0]), _mm_cvtpd_ps (p[1])));
-            _mm_storeu_ps (gains + j + 4, _mm_movelh_ps (_mm_cvtpd_ps (p[2]), _mm_cvtpd_ps (p[3])));
+            toFloat (p[0], p[1]).storeUnaligned (gains + j);
+            toFloat (p[2], p[3]).storeUnaligned (gains + j + 4);
         }
 
         for (; j < m; ++j)
@@ -96,20 +95,19 @@ private:
     /** Every value of the run above -100 dB and with x within the anchor's reach (a NaN is not). */
     bool within (const float* dB, int m) const noexcept
     {
-        const auto low = _mm_set1_ps (lowest), high = _mm_set1_ps (highest), floor = _mm_set1_ps (-100.0f);
-        const auto twentieth = _mm_set1_ps (0.05f);
-        auto inside = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+        const auto low = Float4::broadcast (lowest), high = Float4::broadcast (highest), floor = Float4::broadcast (-100.0f);
+        const auto twentieth = Float4::broadcast (0.05f);
+        auto inside = allLanes();
         int j = 0;
 
         for (; j + 3 < m; j += 4)
         {
-            const auto v = _mm_loadu_ps (dB + j);
-            const auto x = _mm_mul_ps (v, twentieth);
-            inside = _mm_and_ps (inside, _mm_and_ps (_mm_cmpgt_ps (v, floor),
-                                                     _mm_and_ps (_mm_cmpge_ps (x, low), _mm_cmple_ps (x, high))));
+            const auto v = Float4::loadUnaligned (dB + j);
+            const auto x = v * twentieth;
+            inside = inside & ((v > floor) & ((x >= low) & (x <= high)));
         }
 
-        bool all = _mm_movemask_ps (inside) == 0xF;
+        bool all = pikfold::dsp::all (inside);
 
         for (; j < m; ++j)
         {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "FiniteOrZero.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pikfold::dsp
 {
@@ -16,7 +19,9 @@ namespace pikfold::dsp
     the framework's sample for sample; it only takes the volumes' steps into
     a small array and then multiplies and adds whole runs (which the compiler
     turns into vector code), where the framework steps and multiplies sample
-    by sample through the channel pointers. Allocates in prepare only. */
+    by sample through the channel pointers. A dry sample that is not a finite
+    number counts as silence, so that it cannot reach the output. Allocates
+    in prepare only. */
 class DryWetMix
 {
 public:
@@ -52,6 +57,7 @@ public:
         update();
     }
 
+    /** Queues the dry samples; a sample that is not a finite number is queued as silence. */
     void pushDrySamples (const juce::dsp::AudioBlock<const float> input) noexcept
     {
         const auto channels = std::min ((int) input.getNumChannels(), dry.getNumChannels());
@@ -60,8 +66,13 @@ public:
         for (const auto& range : fifo.write ((int) input.getNumSamples()))
         {
             for (int c = 0; c < channels; ++c)
-                std::copy_n (input.getChannelPointer ((size_t) c) + offset, range.getLength(),
-                             dry.getWritePointer (c, range.getStart()));
+            {
+                const auto* from = input.getChannelPointer ((size_t) c) + offset;
+                auto* to = dry.getWritePointer (c, range.getStart());
+
+                for (int i = 0; i < range.getLength(); ++i)
+                    to[i] = finiteOrZero (from[i]);
+            }
 
             offset += range.getLength();
         }

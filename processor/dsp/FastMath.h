@@ -1,17 +1,24 @@
 #pragma once
 
+#include "Lanes.h"
+
 #include <cmath>
-#include <type_traits>
-#include <cstdint>
 #include <cstddef>
-#include <cstring>
-
 #include <initializer_list>
-
-#include <emmintrin.h>
+#include <type_traits>
 
 namespace pikfold::dsp
 {
+
+struct ExactMath;
+
+/** Decibels to gain as the sound defines it: 10^(dB/20) above -100 dB,
+    exactly 0 at or below it, with the chosen math's power of ten. */
+template <typename Math = ExactMath>
+inline float decibelsToGain (float dB) noexcept
+{
+    return dB > -100.0f ? Math::exp10 (dB * 0.05f) : 0.0f;
+}
 
 /** The transcendental functions of the sound, as the C++ library gives them:
     single-precision tanh and pow. This is the reference that FastMath is
@@ -22,11 +29,11 @@ struct ExactMath
     static float pow (float x, float y) noexcept   { return std::pow (x, y); }
     static float exp10 (float x) noexcept          { return std::pow (10.0f, x); }
 
-    /** decibels to gain (10^(dB/20) above -100 dB, else 0) for m values. */
+    /** decibelsToGain of m values. */
     static void decibelsToGains (const float* dB, float* gain, int m) noexcept
     {
         for (int i = 0; i < m; ++i)
-            gain[i] = dB[i] > -100.0f ? exp10 (dB[i] * 0.05f) : 0.0f;
+            gain[i] = decibelsToGain<ExactMath> (dB[i]);
     }
 
     /** pow (x[i], y) for m positive bases. */
@@ -42,171 +49,119 @@ struct ExactMath
     tanh, exp10 (the gains) and pow (the curve powers) are evaluated in
     double precision, through one polynomial exponential (and for pow a
     series logarithm), and rounded once, so each is nearly always the
-    correctly rounded result, within an ulp of the library. Each has a
-    vector form that does the same operations lane by lane, so scalar and
-    vector results are identical. */
+    correctly rounded result, within an ulp of the library. Each works on
+    lanes; a single value is lane 0 of the same operations, so single values
+    and runs give identical results. */
 struct FastMath
 {
     //==============================================================================
-    // Double-precision exponential (for tanh).
+    // Double-precision exponential.
 
-    /** 2^t for t in about -1000 .. 1000; relative error below 3e-10. */
-    static double exp2 (double t) noexcept
+    /** 2^t of N pairs in place, for t in about -1000 .. 1000 (relative error
+        below 3e-10), their operations interleaved so that their long
+        dependency chains overlap. */
+    template <size_t N>
+    static void exp2 (Double2* t) noexcept
     {
-        t = t > -1000.0 ? (t < 1000.0 ? t : 1000.0) : -1000.0; // NaN gives -1000
+        // k = t rounded to the nearest integer (default rounding mode) without
+        // a call; u = (t - k) ln 2, |u| <= ln(2)/2.
+        const auto shift = Double2::broadcast (6755399441055744.0); // 1.5 * 2^52
+        Double2 shifted[N], u[N], p[N];
 
-        // Round to the nearest integer (default rounding mode) without a call.
-        constexpr double roundingShift = 6755399441055744.0; // 1.5 * 2^52
-        const double k = (t + roundingShift) - roundingShift;
-        const double u = (t - k) * 0.69314718055994530942; // |u| <= ln(2)/2
+        for (size_t i = 0; i < N; ++i)
+        {
+            t[i] = min (max (t[i], Double2::broadcast (-1000.0)), Double2::broadcast (1000.0)); // NaN gives -1000
+            shifted[i] = t[i] + shift;
+            u[i] = (t[i] - (shifted[i] - shift)) * Double2::broadcast (0.69314718055994530942);
+            p[i] = Double2::broadcast (1.0 / 40320.0);
+        }
 
         // e^u, Taylor to degree 8.
-        double p = 1.0 / 40320.0;
-        p = p * u + 1.0 / 5040.0;
-        p = p * u + 1.0 / 720.0;
-        p = p * u + 1.0 / 120.0;
-        p = p * u + 1.0 / 24.0;
-        p = p * u + 1.0 / 6.0;
-        p = p * u + 0.5;
-        p = p * u + 1.0;
-        p = p * u + 1.0;
-
-        const auto bits = (uint64_t) ((int64_t) k + 1023) << 52;
-        double scale;
-        std::memcpy (&scale, &bits, sizeof (scale));
-        return p * scale;
-    }
-
-    /** exp2 of N pairs in place, their operations interleaved so that their
-        long dependency chains overlap. */
-    template <size_t N>
-    static void exp2 (__m128d* t) noexcept
-    {
-        const auto shift = _mm_set1_pd (6755399441055744.0);
-        __m128d shifted[N], u[N], p[N];
-
-        for (size_t i = 0; i < N; ++i)
-        {
-            t[i] = _mm_min_pd (_mm_max_pd (t[i], _mm_set1_pd (-1000.0)), _mm_set1_pd (1000.0)); // NaN gives -1000
-            shifted[i] = _mm_add_pd (t[i], shift);
-            u[i] = _mm_mul_pd (_mm_sub_pd (t[i], _mm_sub_pd (shifted[i], shift)), _mm_set1_pd (0.69314718055994530942));
-            p[i] = _mm_set1_pd (1.0 / 40320.0);
-        }
-
         for (const double c : { 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 })
             for (size_t i = 0; i < N; ++i)
-                p[i] = _mm_add_pd (_mm_mul_pd (p[i], u[i]), _mm_set1_pd (c));
+                p[i] = p[i] * u[i] + Double2::broadcast (c);
 
-        // shifted holds k in its low mantissa bits: (k + 1023) << 52 is 2^k.
+        // shifted holds k in its low mantissa bits.
+        for (size_t i = 0; i < N; ++i)
+            t[i] = p[i] * powerOfTwoFromLowBits (shifted[i]);
+    }
+
+    //==============================================================================
+    // tanh: (e^2x - 1) / (e^2x + 1) in double precision.
+
+    /** tanh of N pairs of doubles in place. Beyond |x| = 10 the
+        single-precision result is exactly +-1 (a NaN gives -1). */
+    template <size_t N>
+    static void tanh (Double2* d) noexcept
+    {
+        Double2 e[N];
+
         for (size_t i = 0; i < N; ++i)
         {
-            const auto scaleBits = _mm_slli_epi64 (_mm_add_epi64 (_mm_castpd_si128 (shifted[i]), _mm_set1_epi64x (1023)), 52);
-            t[i] = _mm_mul_pd (p[i], _mm_castsi128_pd (scaleBits));
+            const auto clamped = min (max (d[i], Double2::broadcast (-10.0)), Double2::broadcast (10.0));
+            e[i] = clamped * Double2::broadcast (2.8853900817779268147); // 2x log2(e)
         }
+
+        exp2<N> (e); // e^(2x)
+
+        const auto one = Double2::broadcast (1.0);
+        for (size_t i = 0; i < N; ++i)
+            d[i] = (e[i] - one) / (e[i] + one);
     }
 
     static float tanh (float x) noexcept
     {
-        // Beyond |x| = 10 the single-precision result is exactly +-1.
-        const double d = x < -10.0f ? -10.0 : (x > 10.0f ? 10.0 : (double) x);
-        const double t = exp2 (d * 2.8853900817779268147); // e^(2x)
-        return (float) ((t - 1.0) / (t + 1.0));
+        Double2 d[1] { Double2::ofFirst ((double) x) };
+        tanh<1> (d);
+        return toFloat (d[0]).lane0();
     }
 
     //==============================================================================
     // pow: the base's logarithm in double precision.
 
-    /** log2 of a positive normal float: the exponent, and the logarithm of the
-        mantissa m (1/sqrt(2) .. sqrt(2)) as 2 atanh(s), s = (m - 1) / (m + 1),
-        by its series to s^17 (|s| < 0.172: relative error below 1e-16). */
-    static double log2Double (float x) noexcept
+    /** log2 of four positive normal floats, as two pairs of doubles: the
+        exponent, and the logarithm of the mantissa m (1/sqrt(2) .. sqrt(2))
+        as 2 atanh(s), s = (m - 1) / (m + 1), by its series to s^17
+        (|s| < 0.172: relative error below 1e-16). */
+    static void log2Double (Float4 x, Double2& low, Double2& high) noexcept
     {
-        uint32_t bits;
-        std::memcpy (&bits, &x, sizeof (bits));
-        auto exponent = (int) (bits >> 23) - 127;
-        bits = (bits & 0x007fffffu) | 0x3f800000u;
-        float m;
-        std::memcpy (&m, &bits, sizeof (m)); // 1 <= m < 2
+        const auto bits = bitsOf (x);
+        auto exponent = bits.shiftedRight<23>() - Int4::broadcast (127);
+        auto m = fromBits ((bits & Int4::broadcast (0x007fffff)) | Int4::broadcast (0x3f800000)); // 1 <= m < 2
 
-        if (m > 1.41421354f)
+        const auto halve = m > Float4::broadcast (1.41421354f);
+        m = select (halve, m * Float4::broadcast (0.5f), m);
+        exponent = select (halve, exponent + Int4::broadcast (1), exponent);
+        const auto e = toFloat (exponent); // exact: small integers
+
+        const auto logOf = [] (Double2 md, Double2 ed) noexcept
         {
-            m *= 0.5f;
-            ++exponent;
-        }
-
-        const auto s = ((double) m - 1.0) / ((double) m + 1.0);
-        const auto s2 = s * s;
-        double q = 1.0 / 17.0;
-        for (const double c : { 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0, 1.0 })
-            q = q * s2 + c;
-
-        return (double) exponent + 2.0 * s * q * 1.4426950408889634074;
-    }
-
-    /** log2Double of four floats, as two pairs of doubles. */
-    static void log2Double (__m128 x, __m128d& low, __m128d& high) noexcept
-    {
-        const auto bits = _mm_castps_si128 (x);
-        auto exponent = _mm_sub_epi32 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (127));
-        auto m = _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x007fffff)), _mm_set1_epi32 (0x3f800000)));
-
-        const auto high2 = _mm_cmpgt_ps (m, _mm_set1_ps (1.41421354f));
-        m = _mm_or_ps (_mm_and_ps (high2, _mm_mul_ps (m, _mm_set1_ps (0.5f))), _mm_andnot_ps (high2, m));
-        exponent = _mm_sub_epi32 (exponent, _mm_castps_si128 (high2)); // the mask is -1 where it moved
-        const auto e = _mm_cvtepi32_ps (exponent); // exact: small integers
-
-        const auto logOf = [] (__m128d md, __m128d ed) noexcept
-        {
-            const auto one = _mm_set1_pd (1.0);
-            const auto s = _mm_div_pd (_mm_sub_pd (md, one), _mm_add_pd (md, one));
-            const auto s2 = _mm_mul_pd (s, s);
-            auto q = _mm_set1_pd (1.0 / 17.0);
+            const auto one = Double2::broadcast (1.0);
+            const auto s = (md - one) / (md + one);
+            const auto s2 = s * s;
+            auto q = Double2::broadcast (1.0 / 17.0);
             for (const double c : { 1.0 / 15.0, 1.0 / 13.0, 1.0 / 11.0, 1.0 / 9.0, 1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0, 1.0 })
-                q = _mm_add_pd (_mm_mul_pd (q, s2), _mm_set1_pd (c));
-            return _mm_add_pd (ed, _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (_mm_set1_pd (2.0), s), q), _mm_set1_pd (1.4426950408889634074)));
+                q = q * s2 + Double2::broadcast (c);
+            return ed + ((Double2::broadcast (2.0) * s) * q) * Double2::broadcast (1.4426950408889634074);
         };
 
-        low = logOf (_mm_cvtps_pd (m), _mm_cvtps_pd (e));
-        high = logOf (_mm_cvtps_pd (_mm_movehl_ps (m, m)), _mm_cvtps_pd (_mm_movehl_ps (e, e)));
+        low = logOf (lowToDouble (m), lowToDouble (e));
+        high = logOf (highToDouble (m), highToDouble (e));
     }
 
-    // 10^x for the gains (x = dB / 20): 2^(x log2(10)) by the double-precision
-    // exponential, rounded once, like tanh.
-
-    static constexpr double log2Of10 = 3.32192809488736234787;
-
-    static float exp10 (float x) noexcept
+    /** pow of four positive normal floats. */
+    static Float4 pow (Float4 x, float y) noexcept
     {
-        x = x > -37.0f ? (x < 38.0f ? x : 38.0f) : -37.0f; // NaN gives -37
-        return (float) exp2 ((double) x * log2Of10);
+        Double2 t[2];
+        log2Double (x, t[0], t[1]);
+        const auto exponent = Double2::broadcast ((double) y);
+        t[0] = exponent * t[0];
+        t[1] = exponent * t[1];
+        exp2<2> (t);
+        return toFloat (t[0], t[1]);
     }
 
-    /** 10^x of Q vectors of four, side by side (so that their polynomials overlap). */
-    template <size_t Q>
-    static void exp10 (__m128* x) noexcept
-    {
-        const auto c = _mm_set1_pd (log2Of10);
-        __m128d t[2 * Q];
-
-        for (size_t i = 0; i < Q; ++i)
-        {
-            const auto v = _mm_min_ps (_mm_max_ps (x[i], _mm_set1_ps (-37.0f)), _mm_set1_ps (38.0f));
-            t[2 * i] = _mm_mul_pd (_mm_cvtps_pd (v), c);
-            t[2 * i + 1] = _mm_mul_pd (_mm_cvtps_pd (_mm_movehl_ps (v, v)), c);
-        }
-
-        exp2<2 * Q> (t);
-
-        for (size_t i = 0; i < Q; ++i)
-            x[i] = _mm_movelh_ps (_mm_cvtpd_ps (t[2 * i]), _mm_cvtpd_ps (t[2 * i + 1]));
-    }
-
-    static __m128 exp10 (__m128 x) noexcept
-    {
-        exp10<1> (&x);
-        return x;
-    }
-
+    /** pow of any float: the cases outside positive normal bases as the library gives them. */
     static float pow (float x, float y) noexcept
     {
         if (! (x > 0.0f))
@@ -218,45 +173,68 @@ struct FastMath
         if (! std::isnormal (x) || ! std::isfinite (y) || ! std::isfinite (x))
             return std::pow (x, y);
 
-        return (float) exp2 ((double) y * log2Double (x));
+        return pow (Float4::broadcast (x), y).lane0();
     }
 
-    /** pow of four positive normal floats. */
-    static __m128 pow (__m128 x, float y) noexcept
+    //==============================================================================
+    // 10^x for the gains (x = dB / 20): 2^(x log2(10)) by the double-precision
+    // exponential, rounded once, like tanh.
+
+    static constexpr double log2Of10 = 3.32192809488736234787;
+
+    /** 10^x of Q vectors of four, side by side (so that their polynomials
+        overlap); x is taken within -37 .. 38 (a NaN as -37). */
+    template <size_t Q>
+    static void exp10 (Float4* x) noexcept
     {
-        __m128d t[2];
-        log2Double (x, t[0], t[1]);
-        const auto exponent = _mm_set1_pd ((double) y);
-        t[0] = _mm_mul_pd (exponent, t[0]);
-        t[1] = _mm_mul_pd (exponent, t[1]);
-        exp2<2> (t);
-        return _mm_movelh_ps (_mm_cvtpd_ps (t[0]), _mm_cvtpd_ps (t[1]));
+        const auto c = Double2::broadcast (log2Of10);
+        Double2 t[2 * Q];
+
+        for (size_t i = 0; i < Q; ++i)
+        {
+            const auto v = min (max (x[i], Float4::broadcast (-37.0f)), Float4::broadcast (38.0f));
+            t[2 * i] = lowToDouble (v) * c;
+            t[2 * i + 1] = highToDouble (v) * c;
+        }
+
+        exp2<2 * Q> (t);
+
+        for (size_t i = 0; i < Q; ++i)
+            x[i] = toFloat (t[2 * i], t[2 * i + 1]);
+    }
+
+    static float exp10 (float x) noexcept
+    {
+        Float4 v[1] { Float4::broadcast (x) };
+        exp10<1> (v);
+        return v[0].lane0();
     }
 
     //==============================================================================
     // Runs of values.
 
+    /** decibelsToGain of m values: sixteen at a time, then four, then one. */
     static void decibelsToGains (const float* dB, float* gain, int m) noexcept
     {
         int i = 0;
 
-        // Sixteen values at a time, then four.
         const auto quads = [&] (auto count) noexcept
         {
             constexpr size_t q = decltype (count)::value;
-            __m128 x[q], above[q];
+            Float4 x[q];
+            Mask4 above[q];
 
             for (size_t k = 0; k < q; ++k)
             {
-                const auto d = _mm_loadu_ps (dB + i + 4 * (int) k);
-                above[k] = _mm_cmpgt_ps (d, _mm_set1_ps (-100.0f));
-                x[k] = _mm_mul_ps (d, _mm_set1_ps (0.05f));
+                const auto d = Float4::loadUnaligned (dB + i + 4 * (int) k);
+                above[k] = d > Float4::broadcast (-100.0f);
+                x[k] = d * Float4::broadcast (0.05f);
             }
 
             exp10<q> (x);
 
             for (size_t k = 0; k < q; ++k)
-                _mm_storeu_ps (gain + i + 4 * (int) k, _mm_and_ps (above[k], x[k]));
+                keep (above[k], x[k]).storeUnaligned (gain + i + 4 * (int) k);
 
             i += 4 * (int) q;
         };
@@ -268,7 +246,7 @@ struct FastMath
             quads (std::integral_constant<size_t, 1>{});
 
         for (; i < m; ++i)
-            gain[i] = dB[i] > -100.0f ? exp10 (dB[i] * 0.05f) : 0.0f;
+            gain[i] = decibelsToGain<FastMath> (dB[i]);
     }
 
     /** pow (x[i], y) for m bases that are positive normal numbers. */
@@ -277,7 +255,7 @@ struct FastMath
         int i = 0;
 
         for (; i + 3 < m; i += 4)
-            _mm_storeu_ps (out + i, pow (_mm_loadu_ps (x + i), y));
+            pow (Float4::loadUnaligned (x + i), y).storeUnaligned (out + i);
 
         for (; i < m; ++i)
             out[i] = pow (x[i], y);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <emmintrin.h>
+#include "Lanes.h"
 
 namespace pikfold::dsp
 {
@@ -68,15 +68,15 @@ private:
             makePowers();
 
         // Four frames at a time: the gains in double precision, rounded to single, scaled.
-        const auto base = _mm_set1_pd (gain);
-        const auto factor = _mm_set1_ps (scale);
+        const auto base = Double2::broadcast (gain);
+        const auto factor = Float4::broadcast (scale);
         int j = 0;
 
         for (; j + 3 < m; j += 4)
         {
-            const auto low = _mm_cvtpd_ps (_mm_mul_pd (base, _mm_loadu_pd (powers + j + 1)));
-            const auto high = _mm_cvtpd_ps (_mm_mul_pd (base, _mm_loadu_pd (powers + j + 3)));
-            _mm_storeu_ps (gains + j, _mm_mul_ps (_mm_movelh_ps (low, high), factor));
+            const auto low = base * Double2::loadUnaligned (powers + j + 1);
+            const auto high = base * Double2::loadUnaligned (powers + j + 3);
+            (toFloat (low, high) * factor).storeUnaligned (gains + j);
         }
 
         for (; j < m; ++j)
@@ -143,21 +143,20 @@ private:
                && exponentAndSign (dB[m - 1]) == exponentAndSign (last)))
             return false;
 
-        const auto step4 = _mm_set1_ps (stepAsFloat);
-        auto same = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+        const auto step4 = Float4::broadcast (stepAsFloat);
+        auto same = allLanes();
         int j = 0;
 
         if (m >= 4)
         {
-            const auto first = _mm_loadu_ps (dB);
-            const auto before = _mm_move_ss (_mm_shuffle_ps (first, first, _MM_SHUFFLE (2, 1, 0, 0)), _mm_set_ss (last));
-            same = _mm_cmpeq_ps (_mm_sub_ps (first, before), step4);
+            const auto first = Float4::loadUnaligned (dB);
+            same = first - shiftedUp (first, last) == step4;
 
             for (j = 4; j + 3 < m; j += 4)
-                same = _mm_and_ps (same, _mm_cmpeq_ps (_mm_sub_ps (_mm_loadu_ps (dB + j), _mm_loadu_ps (dB + j - 1)), step4));
+                same = same & (Float4::loadUnaligned (dB + j) - Float4::loadUnaligned (dB + j - 1) == step4);
         }
 
-        bool all = _mm_movemask_ps (same) == 0xF;
+        bool all = pikfold::dsp::all (same);
 
         for (; j < m; ++j)
             all = all && (dB[j] - (j == 0 ? last : dB[j - 1]) == stepAsFloat);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include <emmintrin.h>
+#include "Lanes.h"
 
 /** The LOW Grit branch's drive gain and level, for one frame and for a run
     of frames whose inputs glide. */
@@ -51,27 +51,22 @@ inline void formGritRun (const GritRunInputs& in, int m, bool driveMoves, bool l
     alignas (16) float amount[maxRunFrames], drivePower[maxRunFrames], levelPower[maxRunFrames],
                        driveGain[maxRunFrames], level[maxRunFrames];
 
-    const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
+    const auto load = [] (const float* p) noexcept { return Float4::loadUnaligned (p); };
+    const auto clamp = [] (Float4 x, float lo, float hi) noexcept
     {
-        return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+        return clampBelowThenAbove (x, Float4::broadcast (lo), Float4::broadcast (hi));
     };
 
-    const auto clamp = [&select] (__m128 x, float lo, float hi) noexcept // as clampBelowThenAbove
-    {
-        const auto low = _mm_set1_ps (lo), high = _mm_set1_ps (hi);
-        return select (_mm_cmplt_ps (x, low), low, select (_mm_cmplt_ps (high, x), high, x));
-    };
-
-    const auto one = _mm_set1_ps (1.0f), half = _mm_set1_ps (0.5f), threshold = _mm_set1_ps (sectionOnThreshold);
+    const auto one = Float4::broadcast (1.0f), half = Float4::broadcast (0.5f), threshold = Float4::broadcast (sectionOnThreshold);
     const int quads = m & ~3;
 
     // The amount, clamped, and the bases of its two powers (1 where unused).
     for (int j = 0; j < quads; j += 4)
     {
-        const auto c = clamp (_mm_loadu_ps (in.amount + j), 0.0f, 1.0f);
-        _mm_storeu_ps (amount + j, c);
-        _mm_storeu_ps (drivePower + j, select (_mm_cmpgt_ps (c, half), _mm_mul_ps (_mm_sub_ps (c, half), _mm_set1_ps (2.0f)), one));
-        _mm_storeu_ps (levelPower + j, select (_mm_cmpgt_ps (c, threshold), c, one));
+        const auto c = clamp (load (in.amount + j), 0.0f, 1.0f);
+        c.storeUnaligned (amount + j);
+        select (c > half, (c - half) * Float4::broadcast (2.0f), one).storeUnaligned (drivePower + j);
+        select (c > threshold, c, one).storeUnaligned (levelPower + j);
     }
 
     for (int j = quads; j < m; ++j)
@@ -89,13 +84,13 @@ inline void formGritRun (const GritRunInputs& in, int m, bool driveMoves, bool l
 
         for (int j = 0; j < quads; j += 4)
         {
-            const auto c = _mm_loadu_ps (amount + j);
-            const auto k = clamp (_mm_loadu_ps (in.driveScale + j), 0.0f, 4.0f);
-            const auto low = _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (18.0f), c), k);
-            const auto nineK = _mm_mul_ps (_mm_set1_ps (9.0f), k);
-            const auto span = _mm_sub_ps (_mm_mul_ps (_mm_set1_ps (22.0f), k), nineK);
-            const auto high = _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (drivePower + j), span), nineK);
-            _mm_storeu_ps (driveGain + j, select (_mm_cmple_ps (c, half), low, high));
+            const auto c = load (amount + j);
+            const auto k = clamp (load (in.driveScale + j), 0.0f, 4.0f);
+            const auto low = (Float4::broadcast (18.0f) * c) * k;
+            const auto nineK = Float4::broadcast (9.0f) * k;
+            const auto span = Float4::broadcast (22.0f) * k - nineK;
+            const auto high = load (drivePower + j) * span + nineK;
+            select (c <= half, low, high).storeUnaligned (driveGain + j);
         }
 
         for (int j = quads; j < m; ++j)
@@ -120,9 +115,9 @@ inline void formGritRun (const GritRunInputs& in, int m, bool driveMoves, bool l
 
         for (int j = 0; j < quads; j += 4)
         {
-            const auto weighted = _mm_mul_ps (_mm_loadu_ps (level + j), _mm_loadu_ps (levelPower + j));
-            const auto mixed = _mm_mul_ps (weighted, clamp (_mm_loadu_ps (in.mixScale + j), 0.0f, 4.0f));
-            _mm_storeu_ps (level + j, _mm_mul_ps (mixed, _mm_set1_ps (1.1f)));
+            const auto weighted = load (level + j) * load (levelPower + j);
+            const auto mixed = weighted * clamp (load (in.mixScale + j), 0.0f, 4.0f);
+            (mixed * Float4::broadcast (1.1f)).storeUnaligned (level + j);
         }
 
         for (int j = quads; j < m; ++j)
@@ -136,9 +131,9 @@ inline void formGritRun (const GritRunInputs& in, int m, bool driveMoves, bool l
     // Only where the amount is on.
     for (int j = 0; j < quads; j += 4)
     {
-        const auto on = _mm_cmpgt_ps (_mm_loadu_ps (in.amount + j), threshold);
-        _mm_storeu_ps (drives + j, select (on, _mm_loadu_ps (driveGain + j), one));
-        _mm_storeu_ps (levels + j, _mm_and_ps (on, _mm_loadu_ps (level + j)));
+        const auto on = load (in.amount + j) > threshold;
+        select (on, load (driveGain + j), one).storeUnaligned (drives + j);
+        keep (on, load (level + j)).storeUnaligned (levels + j);
     }
 
     for (int j = quads; j < m; ++j)

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <emmintrin.h>
+#include "Lanes.h"
 
 namespace pikfold::dsp
 {
@@ -16,7 +16,7 @@ namespace pikfold::dsp
     ramp of floor(seconds * sampleRate) steps of (target - current) / steps,
     added one at a time, landing exactly on the target; skipping n samples
     adds n * step at once. Its state is open to the sample loop, which steps
-    runs of values in registers (stepRun). */
+    runs of values in registers (LinearSmootherLanes). */
 class LinearSmoother
 {
 public:
@@ -83,28 +83,9 @@ public:
         return currentValue;
     }
 
-    /** getNextValue m times, the values into out. */
-    void stepRun (float* out, int m) noexcept
-    {
-        auto value = currentValue;
-        int j = 0;
-
-        for (const int gliding = std::min (m, countdown - 1); j < gliding; ++j)
-            out[j] = value += step;
-
-        countdown -= j;
-
-        if (j < m && countdown > 0)
-        {
-            countdown = 0;
-            value = target;
-        }
-
-        for (; j < m; ++j)
-            out[j] = target;
-
-        currentValue = value;
-    }
+    /** getNextValue m times (m at most maxRun), the values into out, which
+        must hold maxRun floats. */
+    void stepRun (float* out, int m) noexcept;
 
     static constexpr int maxRun = 64;
 
@@ -116,7 +97,7 @@ private:
 };
 
 /** Several smoothers stepped side by side, run after run: four in the lanes
-    of a vector, lane by lane the same additions as LinearSmoother::stepRun,
+    of a vector, lane by lane the additions of LinearSmoother::getNextValue,
     so the same values and, after finish(), the same states. Their states
     stay in registers from one run to the next; nothing else may touch the
     smoothers until finish(). */
@@ -132,7 +113,7 @@ public:
         for (int g = 0; g < numGroups; ++g)
         {
             alignas (16) float values[4], steps[4], targets[4];
-            alignas (16) int remainders[4];
+            alignas (16) int32_t remainders[4];
 
             for (int lane = 0; lane < 4; ++lane)
             {
@@ -147,10 +128,10 @@ public:
                 remainders[lane] = used ? smoothers[i]->countdown - 1 : neverEnds;
             }
 
-            value[g] = _mm_load_ps (values);
-            step[g] = _mm_load_ps (steps);
-            target[g] = _mm_load_ps (targets);
-            remaining[g] = _mm_load_si128 (reinterpret_cast<const __m128i*> (remainders));
+            value[g] = Float4::load (values);
+            step[g] = Float4::load (steps);
+            target[g] = Float4::load (targets);
+            remaining[g] = Int4::load (remainders);
         }
     }
 
@@ -161,7 +142,7 @@ public:
         if (m <= 0)
             return;
 
-        const auto runLength = _mm_set1_epi32 (m);
+        const auto runLength = Int4::broadcast (m);
 
         for (int g = 0; g < numGroups; ++g)
         {
@@ -170,7 +151,7 @@ public:
             auto v = value[g];
             const auto s = step[g], t = target[g];
             const auto left = remaining[g];
-            const bool allGlide = _mm_movemask_epi8 (_mm_cmplt_epi32 (left, runLength)) == 0;
+            const bool allGlide = none (left < runLength);
             float* const* o = out + 4 * g;
             float spare[LinearSmoother::maxRun];
             float* lanes[4];
@@ -180,33 +161,27 @@ public:
 
             for (int j = 0; j < m; j += 4)
             {
-                __m128 rows[4] { v, v, v, v };
+                Float4 rows[4] { v, v, v, v };
 
                 for (int r = 0; r < 4 && j + r < m; ++r)
                 {
                     if (allGlide)
-                    {
-                        v = _mm_add_ps (v, s);
-                    }
+                        v = v + s;
                     else
-                    {
-                        const auto glides = _mm_castsi128_ps (_mm_cmpgt_epi32 (left, _mm_set1_epi32 (j + r)));
-                        v = _mm_or_ps (_mm_and_ps (glides, _mm_add_ps (v, s)), _mm_andnot_ps (glides, t));
-                    }
+                        v = select (left > Int4::broadcast (j + r), v + s, t);
 
                     rows[r] = v;
                 }
 
-                _MM_TRANSPOSE4_PS (rows[0], rows[1], rows[2], rows[3]);
+                transpose (rows[0], rows[1], rows[2], rows[3]);
 
                 for (int lane = 0; lane < 4; ++lane)
-                    _mm_storeu_ps (lanes[lane] + j, rows[lane]);
+                    rows[lane].storeUnaligned (lanes[lane] + j);
             }
 
             // A lane that glides on has m fewer frames to go; one that landed is done.
-            const auto goesOn = _mm_cmplt_epi32 (_mm_sub_epi32 (runLength, _mm_set1_epi32 (1)), left);
-            remaining[g] = _mm_or_si128 (_mm_and_si128 (goesOn, _mm_sub_epi32 (left, runLength)),
-                                         _mm_andnot_si128 (goesOn, _mm_set1_epi32 (-1)));
+            const auto goesOn = runLength - Int4::broadcast (1) < left;
+            remaining[g] = select (goesOn, left - runLength, Int4::broadcast (-1));
             value[g] = v;
         }
     }
@@ -217,9 +192,9 @@ public:
         for (int g = 0; g < numGroups; ++g)
         {
             alignas (16) float values[4];
-            alignas (16) int remainders[4];
-            _mm_store_ps (values, value[g]);
-            _mm_store_si128 (reinterpret_cast<__m128i*> (remainders), remaining[g]);
+            alignas (16) int32_t remainders[4];
+            value[g].store (values);
+            remaining[g].store (remainders);
 
             for (int lane = 0; lane < 4; ++lane)
             {
@@ -238,8 +213,17 @@ private:
 
     int numSmoothers, numGroups;
     LinearSmoother* members[maxSmoothers]; // the first 4 numGroups are set
-    __m128 value[maxGroups], step[maxGroups], target[maxGroups];
-    __m128i remaining[maxGroups];
+    Float4 value[maxGroups], step[maxGroups], target[maxGroups];
+    Int4 remaining[maxGroups];
 };
+
+inline void LinearSmoother::stepRun (float* out, int m) noexcept
+{
+    LinearSmoother* const self[] { this };
+    float* const outputs[] { out };
+    LinearSmootherLanes lanes (self, 1);
+    lanes.stepRun (outputs, m);
+    lanes.finish();
+}
 
 } // namespace pikfold::dsp

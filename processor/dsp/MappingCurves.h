@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FastMath.h"
+#include "Lanes.h"
 
 #include <algorithm>
 
@@ -15,13 +16,6 @@ namespace pikfold::dsp
 inline float clampBelowThenAbove (float x, float lo, float hi) noexcept
 {
     return x < lo ? lo : std::min (x, hi);
-}
-
-/** 10^(dB/20) above -100 dB, exactly 0 at or below it. */
-template <typename Math = ExactMath>
-inline float decibelsToGain (float dB) noexcept
-{
-    return dB > -100.0f ? Math::exp10 (dB * 0.05f) : 0.0f;
 }
 
 /** LOW Drive (as a fraction) to the drive gain, 0 .. 42 dB. */
@@ -91,63 +85,37 @@ inline float gritDriveDb (float g, float k) noexcept
 
 /** Fades the grit branch out as the LOW frequency f rises above the tuning
     LIMIT l: 1 up to l, linearly down to 0 at min(u, 1.5 l) (or l + 1 when
-    that is higher), 0 beyond. */
-inline float gritFrequencyWeight (float f, float l, float u) noexcept
+    that is higher), 0 beyond. Four pairs (f, l) side by side; the fade's
+    division is made only when a lane may need it (a NaN lane does). */
+inline Float4 gritFrequencyWeight (Float4 f, Float4 l, float u) noexcept
 {
-    const auto d = clampBelowThenAbove (f, 10.0f, u);
-    const auto e = clampBelowThenAbove (l, 10.0f, u);
-    const auto top = e + 1.0f > 1.5f * e ? e + 1.0f : std::min (u, 1.5f * e);
+    const auto ten = Float4::broadcast (10.0f), upper = Float4::broadcast (u), one = Float4::broadcast (1.0f);
+    const auto d = clampBelowThenAbove (f, ten, upper);
+    const auto e = clampBelowThenAbove (l, ten, upper);
+    const auto ePlusOne = e + one;
+    const auto oneAndAHalf = Float4::broadcast (1.5f) * e;
+    const auto top = select (ePlusOne > oneAndAHalf, ePlusOne, select (oneAndAHalf < upper, oneAndAHalf, upper));
+    const auto full = e >= d, faded = d >= top;
 
-    if (e >= d)
-        return 1.0f;
+    if (all (full | faded))
+        return keep (full, one);
 
-    if (d >= top)
-        return 0.0f;
-
-    return 1.0f - (d - e) / (top - e);
+    const auto fade = one - (d - e) / (top - e);
+    return select (full, one, select (faded, Float4::zero(), fade));
 }
 
-/** gritFrequencyWeight of m pairs (f[j], l[j]), four at a time: the same
-    operations lane by lane (the fade's division, where any lane of the four
-    may fade, is made in every lane and kept only where it applies), so the
-    same results. */
+inline float gritFrequencyWeight (float f, float l, float u) noexcept
+{
+    return gritFrequencyWeight (Float4::broadcast (f), Float4::broadcast (l), u).lane0();
+}
+
+/** gritFrequencyWeight of m pairs (f[j], l[j]). */
 inline void gritFrequencyWeights (const float* f, const float* l, float u, float* out, int m) noexcept
 {
-    const auto select = [] (__m128 mask, __m128 a, __m128 b) noexcept
-    {
-        return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
-    };
-
-    // clampBelowThenAbove: x < lo ? lo : (hi < x ? hi : x), as std::min (x, hi) chooses.
-    const auto clamp = [&select] (__m128 x, __m128 lo, __m128 hi) noexcept
-    {
-        return select (_mm_cmplt_ps (x, lo), lo, select (_mm_cmplt_ps (hi, x), hi, x));
-    };
-
-    const auto ten = _mm_set1_ps (10.0f), upper = _mm_set1_ps (u), one = _mm_set1_ps (1.0f);
     int j = 0;
 
     for (; j + 3 < m; j += 4)
-    {
-        const auto d = clamp (_mm_loadu_ps (f + j), ten, upper);
-        const auto e = clamp (_mm_loadu_ps (l + j), ten, upper);
-        const auto ePlusOne = _mm_add_ps (e, one);
-        const auto oneAndAHalf = _mm_mul_ps (_mm_set1_ps (1.5f), e);
-        const auto top = select (_mm_cmpgt_ps (ePlusOne, oneAndAHalf), ePlusOne,
-                                 select (_mm_cmplt_ps (oneAndAHalf, upper), oneAndAHalf, upper));
-        const auto full = _mm_cmpge_ps (e, d), none = _mm_cmpge_ps (d, top);
-
-        // The fade's division only where a lane may need it (a NaN lane does).
-        if (_mm_movemask_ps (_mm_or_ps (full, none)) == 0xF)
-        {
-            _mm_storeu_ps (out + j, _mm_and_ps (full, one));
-            continue;
-        }
-
-        const auto fade = _mm_sub_ps (one, _mm_div_ps (_mm_sub_ps (d, e), _mm_sub_ps (top, e)));
-        const auto weight = select (full, one, select (none, _mm_setzero_ps(), fade));
-        _mm_storeu_ps (out + j, weight);
-    }
+        gritFrequencyWeight (Float4::loadUnaligned (f + j), Float4::loadUnaligned (l + j), u).storeUnaligned (out + j);
 
     for (; j < m; ++j)
         out[j] = gritFrequencyWeight (f[j], l[j], u);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 /** Pure pieces of the output stage: the limiter's constants and release
     coefficient, and the drift stage's table reader and shaper. */
@@ -23,44 +25,24 @@ inline constexpr int limiterModeAggro = 2;
 /** The one-pole release coefficient: 10 ms for AGGRO, 150 ms for every other mode. */
 float limiterReleaseCoefficient (int mode, float sampleRate) noexcept;
 
-/** One sample of the limiter on one channel: instant attack, one-pole release
-    towards ceiling/|x|, the result bounded to the clip level and blended in
-    by `amount`. `gain` is the channel's gain state. */
-inline float limitSample (float x, float& gain, float amount, float release) noexcept
-{
-    const auto magnitude = std::abs (x);
-    const auto target = magnitude > limiterCeiling ? limiterCeiling / magnitude : 1.0f;
-
-    if (gain > target)
-        gain = target;
-    else
-        gain = (1.0f - release) * target + release * gain;
-
-    const auto limited = std::clamp (x * gain, -limiterClipLevel, limiterClipLevel);
-
-    // Fully on, the limited value itself: the blend would round it by an ulp
-    // of the (possibly far larger) input and could let it past the ceiling.
-    return amount >= 1.0f ? limited : x + amount * (limited - x);
-}
-
-/** limitSample on both channels at once (lane by lane the same operations). */
+/** One frame of the limiter, each channel in its lane with its own gain
+    state: instant attack, one-pole release towards ceiling/|x|, the result
+    bounded to the clip level and blended in by `amount`. Fully on, the
+    limited value itself: the blend would round it by an ulp of the (possibly
+    far larger) input and could let it past the ceiling. */
 inline Pair limitFrame (Pair x, Pair& gain, Pair amount, Pair release) noexcept
 {
-    const auto one = _mm_set1_ps (1.0f);
-    const auto ceiling = _mm_set1_ps (limiterCeiling);
-    const auto magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), x.v);
-    const auto over = _mm_cmpgt_ps (magnitude, ceiling);
-    const auto target = _mm_or_ps (_mm_and_ps (over, _mm_div_ps (ceiling, magnitude)), _mm_andnot_ps (over, one));
+    const auto one = Float4::broadcast (1.0f);
+    const auto ceiling = Float4::broadcast (limiterCeiling);
+    const auto magnitude = abs (x.v);
+    const auto target = select (magnitude > ceiling, ceiling / magnitude, one);
 
-    const auto attack = _mm_cmpgt_ps (gain.v, target);
-    const auto released = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (one, release.v), target), _mm_mul_ps (release.v, gain.v));
-    gain.v = _mm_or_ps (_mm_and_ps (attack, target), _mm_andnot_ps (attack, released));
+    const auto released = (one - release.v) * target + release.v * gain.v;
+    gain.v = select (gain.v > target, target, released);
 
-    const auto product = _mm_mul_ps (x.v, gain.v);
-    const auto limited = _mm_min_ps (_mm_max_ps (product, _mm_set1_ps (-limiterClipLevel)), _mm_set1_ps (limiterClipLevel));
+    const auto limited = min (max (x.v * gain.v, Float4::broadcast (-limiterClipLevel)), Float4::broadcast (limiterClipLevel));
     const auto blended = x + amount * (Pair { limited } - x);
-    const auto full = _mm_cmpge_ps (amount.v, one);
-    return { _mm_or_ps (_mm_and_ps (full, limited), _mm_andnot_ps (full, blended.v)) };
+    return { select (amount.v >= one, limited, blended.v) };
 }
 
 // Drift: each channel reads its own table with a phase that advances by a
@@ -79,39 +61,46 @@ inline float readDriftTable (uint32_t phase, const DriftTable& table) noexcept
 }
 
 /** A gentle asymmetric shaper whose small-signal gain at the bias point is 1,
-    so that only its curvature and asymmetry reach the output. */
+    so that only its curvature and asymmetry reach the output: for one value
+    or the lanes of a pair, tanhOfTwo giving the tanh of its two arguments. */
+template <typename T, typename TanhOfTwo>
+inline T driftShapeWith (T x, T drive, T bias, T mix, TanhOfTwo&& tanhOfTwo) noexcept
+{
+    const auto [e, f] = tanhOfTwo (drive * bias, drive * (x + bias));
+    const auto slope = drive * (constantOf<T> (1.0f) - e * e);
+    return x + mix * ((f - e) / larger (slope, constantOf<T> (0.05f)) - x);
+}
+
 template <typename Math = ExactMath>
 inline float driftShape (float x, float drive, float bias, float mix) noexcept
 {
-    const auto e = Math::tanh (drive * bias);
-    const auto f = Math::tanh (drive * (x + bias));
-    const auto slope = drive * (1.0f - e * e);
-    return x + mix * ((f - e) / std::max (slope, 0.05f) - x);
+    return driftShapeWith (x, drive, bias, mix, [] (float a, float b) noexcept
+    {
+        return std::pair { Math::tanh (a), Math::tanh (b) };
+    });
 }
 
-/** One drift sample of a channel at table value w. */
-template <typename Math = ExactMath>
-inline float driftSample (float x, float w) noexcept
+/** The drift of one sample, or of a frame of both channels, at table value w
+    (each channel's in its lane). */
+template <typename Math = ExactMath, typename T>
+inline T driftSample (T x, T w) noexcept
 {
-    return driftShape<Math> (x, 1.012f + 0.006f * w, 0.0018f * w, driftMix);
-}
+    const auto drive = constantOf<T> (1.012f) + constantOf<T> (0.006f) * w;
+    const auto bias = constantOf<T> (0.0018f) * w;
 
-/** driftSample on both channels at once, w holding each channel's table value. */
-template <typename Math>
-inline Pair driftFrame (Pair x, Pair w) noexcept
-{
-    const auto drive = Pair::both (1.012f) + Pair::both (0.006f) * w;
-    const auto bias = Pair::both (0.0018f) * w;
-
-    // Both shapers' tanh in one go: lanes 0-1 at the bias point, 2-3 at the sample.
-    const auto at = drive * bias;
-    const auto signal = drive * (x + bias);
-    const auto shaped = tanhQuad<Math> (Pair { _mm_movelh_ps (at.v, signal.v) });
-    const Pair e = shaped;
-    const Pair f { _mm_movehl_ps (shaped.v, shaped.v) };
-
-    const auto slope = drive * (Pair::both (1.0f) - e * e);
-    return x + Pair::both (driftMix) * ((f - e) / Pair::max (slope, Pair::both (0.05f)) - x);
+    if constexpr (std::is_same_v<T, Pair>)
+    {
+        // Both shapers' tanh in one go: lanes 0-1 at the bias point, 2-3 at the sample.
+        return driftShapeWith (x, drive, bias, Pair::both (driftMix), [] (Pair a, Pair b) noexcept
+        {
+            const auto shaped = tanhQuad<Math> (Pair { lowHalves (a.v, b.v) });
+            return std::pair { shaped, Pair { highHalf (shaped.v) } };
+        });
+    }
+    else
+    {
+        return driftShape<Math> (x, drive, bias, driftMix);
+    }
 }
 
 /** Output peak to the meter level: -100 dB at or below 1e-12, else 20 log10. */

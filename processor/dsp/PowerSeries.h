@@ -5,7 +5,7 @@
 #include <cmath>
 #include <type_traits>
 
-#include <emmintrin.h>
+#include "Lanes.h"
 
 namespace pikfold::dsp
 {
@@ -55,55 +55,49 @@ public:
             }
         }
 
-        const auto a = _mm_set1_pd (anchor);
-        const auto inverse = _mm_set1_pd (anchorInverse);
-        const auto power = _mm_set1_pd (anchorPower);
+        const auto a = Double2::broadcast (anchor);
+        const auto inverse = Double2::broadcast (anchorInverse);
+        const auto power = Double2::broadcast (anchorPower);
 
         // The series of n pairs of values side by side (so that their chains overlap).
-        const auto seriesOf = [&] (__m128d* values, auto count) noexcept
+        const auto seriesOf = [&] (Double2* values, auto count) noexcept
         {
             constexpr int n = decltype (count)::value;
-            __m128d u[n], p[n];
+            Double2 u[n], p[n];
 
             for (int i = 0; i < n; ++i)
             {
-                u[i] = _mm_mul_pd (_mm_sub_pd (values[i], a), inverse); // x - a is exact in double
-                p[i] = _mm_set1_pd (coefficients[order - 1]);
+                u[i] = (values[i] - a) * inverse; // x - a is exact in double
+                p[i] = Double2::broadcast (coefficients[order - 1]);
             }
 
             for (int k = order - 2; k >= 0; --k)
                 for (int i = 0; i < n; ++i)
-                    p[i] = _mm_add_pd (_mm_mul_pd (p[i], u[i]), _mm_set1_pd (coefficients[k]));
+                    p[i] = p[i] * u[i] + Double2::broadcast (coefficients[k]);
 
             for (int i = 0; i < n; ++i)
-                values[i] = _mm_add_pd (power, _mm_mul_pd (power, _mm_mul_pd (p[i], u[i])));
-        };
-
-        const auto series = [&] (__m128d values) noexcept
-        {
-            seriesOf (&values, std::integral_constant<int, 1>{});
-            return _mm_cvtpd_ps (values);
+                values[i] = power + power * (p[i] * u[i]);
         };
 
         int j = 0;
 
-        // Sixteen values at a time, then four.
+        // Sixteen values at a time, then four, then one.
         const auto quads = [&] (auto count) noexcept
         {
             constexpr int q = decltype (count)::value;
-            __m128d pairs[2 * q];
+            Double2 pairs[2 * q];
 
             for (int i = 0; i < q; ++i)
             {
-                const auto four = _mm_loadu_ps (x + j + 4 * i);
-                pairs[2 * i] = _mm_cvtps_pd (four);
-                pairs[2 * i + 1] = _mm_cvtps_pd (_mm_movehl_ps (four, four));
+                const auto four = Float4::loadUnaligned (x + j + 4 * i);
+                pairs[2 * i] = lowToDouble (four);
+                pairs[2 * i + 1] = highToDouble (four);
             }
 
             seriesOf (pairs, std::integral_constant<int, 2 * q>{});
 
             for (int i = 0; i < q; ++i)
-                _mm_storeu_ps (out + j + 4 * i, _mm_movelh_ps (_mm_cvtpd_ps (pairs[2 * i]), _mm_cvtpd_ps (pairs[2 * i + 1])));
+                toFloat (pairs[2 * i], pairs[2 * i + 1]).storeUnaligned (out + j + 4 * i);
 
             j += 4 * q;
         };
@@ -115,7 +109,11 @@ public:
             quads (std::integral_constant<int, 1>{});
 
         for (; j < m; ++j)
-            _mm_store_ss (out + j, series (_mm_set_sd ((double) x[j])));
+        {
+            auto value = Double2::ofFirst ((double) x[j]);
+            seriesOf (&value, std::integral_constant<int, 1>{});
+            out[j] = toFloat (value).lane0();
+        }
     }
 
 private:
@@ -125,17 +123,17 @@ private:
     /** Every value of the run within the anchor's reach (a NaN is not). */
     bool within (const float* x, int m) const noexcept
     {
-        const auto low = _mm_set1_ps (lowest), high = _mm_set1_ps (highest);
-        auto inside = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+        const auto low = Float4::broadcast (lowest), high = Float4::broadcast (highest);
+        auto inside = allLanes();
         int j = 0;
 
         for (; j + 3 < m; j += 4)
         {
-            const auto four = _mm_loadu_ps (x + j);
-            inside = _mm_and_ps (inside, _mm_and_ps (_mm_cmpge_ps (four, low), _mm_cmple_ps (four, high)));
+            const auto four = Float4::loadUnaligned (x + j);
+            inside = inside & ((four >= low) & (four <= high));
         }
 
-        bool all = _mm_movemask_ps (inside) == 0xF;
+        bool all = pikfold::dsp::all (inside);
 
         for (; j < m; ++j)
             all = all && x[j] >= lowest && x[j] <= highest;

@@ -1,21 +1,24 @@
-// Block processing of PikFOLDAudioProcessor: guards, oversize blocks, smoothing
-// targets, the input gain, the per-sample loop over the sample chain, and the
-// output stage (output gain, limiter, drift, phase delay, mix, meters).
+// Block processing of PikFOLDAudioProcessor: guards and oversize blocks, the
+// smoothing targets, the input gain, the sample chain over the block (steady,
+// or run by run while controls glide), and the output stage (output gain,
+// limiter, drift, phase delay, mix, meters).
 
 #include "../PikFOLDAudioProcessor.h"
 
+#include "BlockRun.h"
 #include "DecibelSeries.h"
 #include "GainSeries.h"
 #include "GritRun.h"
 #include "OutputStage.h"
 #include "PowerSeries.h"
 #include "SampleChain.h"
-#include "SmootherTargets.h"
+#include "Smoothers.h"
 
 #include <cmath>
 #include <type_traits>
 
-using namespace pikfold::dsp;
+namespace pikfold::dsp
+{
 
 namespace
 {
@@ -28,20 +31,61 @@ namespace
         of its own, or in the chain's array of that value). */
     struct Glide
     {
-        explicit Glide (PikFOLDAudioProcessor::Smoother& s) noexcept
-            : smoother (s), ramping (s.isSmoothing()), steps (ramping), value (s.getCurrentValue()) {}
-
-        Glide (const Glide&) = delete;
-        Glide& operator= (const Glide&) = delete;
+        void attach (LinearSmoother& s) noexcept
+        {
+            smoother = &s;
+            ramping = steps = s.isSmoothing();
+            value = s.getCurrentValue();
+        }
 
         float at (int j) const noexcept { return steps ? series[j] : value; }
 
-        PikFOLDAudioProcessor::Smoother& smoother;
-        const bool ramping; // at block start
-        bool steps;         // moves one step per sample in this block
-        float value;        // at block start (a glide that does not step keeps it)
+        LinearSmoother* smoother = nullptr;
+        bool ramping = false; // at block start
+        bool steps = false;   // moves one step per sample in this block
+        float value = 0.0f;   // at block start (a glide that does not step keeps it)
         float own[glideRunFrames];  // written before it is read (stepped or filled)
         float* series = own;
+    };
+
+    /** The chain's smoothers as the block begins. */
+    struct ChainGlides
+    {
+        explicit ChainGlides (PikFOLDAudioProcessor& p) noexcept
+        {
+            forEachRow ([&] (const SmootherRow& row) { glides[(int) row.name].attach (p.*row.member); });
+        }
+
+        ChainGlides (const ChainGlides&) = delete;
+        ChainGlides& operator= (const ChainGlides&) = delete;
+
+        Glide& operator[] (Smoothed s) noexcept { return glides[(int) s]; }
+
+        template <typename Function>
+        void forEach (Function&& f) noexcept
+        {
+            forEachRow ([&] (const SmootherRow& row) { f (glides[(int) row.name]); });
+        }
+
+        static constexpr Smoothed tuning[] { Smoothed::tuningDrive, Smoothed::tuningMix, Smoothed::tuningLimit,
+                                             Smoothed::tuningHpRatio, Smoothed::tuningLpRatio, Smoothed::tuningBias };
+
+        /** The coefficient recompute's inputs at frame j of the current run. */
+        CoefficientInputs coefficientInputsAt (float fs, int j) noexcept
+        {
+            return coefficientInputsOf (fs, [this, j] (Smoothed s) { return (*this)[s].at (j); });
+        }
+
+    private:
+        template <typename Function>
+        static void forEachRow (Function&& f) noexcept
+        {
+            for (const auto& row : smootherTable)
+                if (row.chain)
+                    f (row);
+        }
+
+        Glide glides[numSmoothed];
     };
 
     /** Multiplies the first `channels` channels by g0 + k (g1 - g0) / n at sample k. */
@@ -80,342 +124,270 @@ namespace
         }
     }
 
-}
-
-void PikFOLDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    processBlockWith<FastMath> (buffer);
+    /** A smoother moved over n samples: its values before and after. */
+    std::pair<float, float> skipped (LinearSmoother& s, int n) noexcept
+    {
+        const auto before = s.getCurrentValue();
+        s.skip (n);
+        return { before, s.getCurrentValue() };
+    }
 }
 
 template <typename Math>
-void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
+class BlockRun
 {
-    juce::ScopedNoDenormals noDenormals;
-
-    const int n = buffer.getNumSamples();
-    const int numChannels = buffer.getNumChannels();
-    const int numProcessed = std::min (numChannels, 2);
-    const bool stereo = numProcessed == 2;
-    const auto fs = (float) getSampleRate();
-
-    if (maxBlockSize <= 0 || n <= 0 || numChannels <= 0)
-        return;
-
-    if (! (fs > 0.0f && std::isfinite (fs)))
-        return;
-
-    if (n > maxBlockSize)
+public:
+    static void process (PikFOLDAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
     {
-        for (int start = 0; start < n && maxBlockSize > 0; start += maxBlockSize)
-        {
-            juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), numChannels, start,
-                                            std::min (maxBlockSize, n - start));
-            processBlockWith<Math> (piece);
-        }
+        juce::ScopedNoDenormals noDenormals;
 
-        return;
-    }
+        const int n = buffer.getNumSamples();
+        const int numChannels = buffer.getNumChannels();
+        const auto fs = (float) p.getSampleRate();
 
-    for (int c = numProcessed; c < numChannels; ++c)
-        buffer.clear (c, 0, n);
-
-    // Parameters, read once, to smoothing targets.
-    const auto parameters = readParameters();
-    const TuningValues tuning { getTuningDrive(), getTuningMix(), getTuningLimit(),
-                                getTuningHpRatio(), getTuningLpRatio(), getTuningBias() };
-    const bool resoPostDrive = isBassResoPostDrive();
-
-    const auto targets = computeSmootherTargets<Math> (parameters, tuning, fs, maxDelaySamples,
-        [this] (CachedTarget which, float input, auto&& mapping)
-        {
-            switch (which)
-            {
-                case CachedTarget::inputGain:  return inputGainCache.get (input, mapping);
-                case CachedTarget::outputGain: return outputGainCache.get (input, mapping);
-                case CachedTarget::resoQ:      return resoQCache.get (input, mapping);
-                case CachedTarget::lowDrive:   return lowDriveCache.get (input, mapping);
-                case CachedTarget::hiDrive:    break;
-            }
-
-            return hiDriveCache.get (input, mapping);
-        });
-
-    inputGainSmoother.setTargetValue (targets.inputGain);
-    outputGainSmoother.setTargetValue (targets.outputGain);
-    preGainDbSmoother.setTargetValue (targets.preGainDb);
-    postGainDbSmoother.setTargetValue (targets.postGainDb);
-    lowFrequencySmoother.setTargetValue (targets.lowFrequency);
-    resoQSmoother.setTargetValue (targets.resoQ);
-    resoPeakDbSmoother.setTargetValue (targets.resoPeakDb);
-    resoTrimDbSmoother.setTargetValue (targets.resoTrimDb);
-    lowDriveDbSmoother.setTargetValue (targets.lowDriveDb);
-    lowTrimDbSmoother.setTargetValue (targets.lowTrimDb);
-    lowMixSmoother.setTargetValue (targets.lowMix);
-    gritSmoother.setTargetValue (targets.grit);
-    tuningDriveSmoother.setTargetValue (targets.tuningDrive);
-    tuningMixSmoother.setTargetValue (targets.tuningMix);
-    tuningLimitSmoother.setTargetValue (targets.tuningLimit);
-    tuningHpRatioSmoother.setTargetValue (targets.tuningHpRatio);
-    tuningLpRatioSmoother.setTargetValue (targets.tuningLpRatio);
-    tuningBiasSmoother.setTargetValue (targets.tuningBias);
-    hiFrequencySmoother.setTargetValue (targets.hiFrequency);
-    hiQSmoother.setTargetValue (targets.hiQ);
-    hiDriveDbSmoother.setTargetValue (targets.hiDriveDb);
-    hiTrimDbSmoother.setTargetValue (targets.hiTrimDb);
-    hiMixSmoother.setTargetValue (targets.hiMix);
-    trafoSmoother.setTargetValue (targets.trafo);
-    polaritySmoother.setTargetValue (targets.polarity);
-    delaySamplesSmoother.setTargetValue (targets.delaySamples);
-    globalMixSmoother.setTargetValue (targets.globalMix);
-    limiterAmountSmoother.setTargetValue (targets.limiterAmount);
-
-    if (targets.limiterMode != lastLimiterMode || std::abs (fs - lastLimiterSampleRate) > 0.5f)
-    {
-        limiterReleaseCoef = limiterReleaseCoefficient (targets.limiterMode, fs);
-        limiterReleaseSmoother.setTargetValue (limiterReleaseCoef);
-        lastLimiterMode = targets.limiterMode;
-        lastLimiterSampleRate = fs;
-    }
-
-    // Input gain. The dry signal of the mix is the input before it; a sample
-    // that is not a finite number counts as silence on both sides.
-    for (int c = 0; c < numProcessed; ++c)
-    {
-        auto* x = buffer.getWritePointer (c);
-
-        for (int k = 0; k < n; ++k)
-            if (! std::isfinite (x[k]))
-                x[k] = 0.0f;
-    }
-
-    const auto inputGainStart = inputGainSmoother.getCurrentValue();
-    inputGainSmoother.skip (n);
-    const auto inputGainEnd = inputGainSmoother.getCurrentValue();
-
-    globalMixer.pushDrySamples (juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, (size_t) numProcessed)
-                                                                      .getSubBlock (0, (size_t) n));
-    applyGainRamp (buffer, numProcessed, n, inputGainStart, inputGainEnd);
-
-    // Block-start snapshot.
-    Glide preGain (preGainDbSmoother), postGain (postGainDbSmoother), resoTrim (resoTrimDbSmoother),
-          resoQ (resoQSmoother), resoPeakDb (resoPeakDbSmoother),
-          lowDrive (lowDriveDbSmoother), lowTrim (lowTrimDbSmoother), lowMix (lowMixSmoother),
-          grit (gritSmoother), tDrive (tuningDriveSmoother), tMix (tuningMixSmoother),
-          tLimit (tuningLimitSmoother), tHp (tuningHpRatioSmoother), tLp (tuningLpRatioSmoother),
-          tBias (tuningBiasSmoother), hiFrequency (hiFrequencySmoother), hiQ (hiQSmoother),
-          hiDrive (hiDriveDbSmoother), hiTrim (hiTrimDbSmoother), hiMix (hiMixSmoother),
-          lowFrequency (lowFrequencySmoother), trafo (trafoSmoother);
-
-    const auto toGain = [] (float dB) noexcept { return decibelsToGain<Math> (dB); };
-
-    const auto preGainBlock = preGainCache.get (preGain.value, toGain);
-    const auto postGainBlock = postGainCache.get (postGain.value, toGain);
-    const auto resoTrimBlock = resoTrimCache.get (resoTrim.value, toGain);
-    const auto lowDriveBlock = lowDriveGainCache.get (lowDrive.value, toGain);
-    const auto lowTrimBlock = lowTrimCache.get (lowTrim.value, toGain);
-    const auto hiDriveBlock = hiDriveGainCache.get (hiDrive.value, toGain);
-    const auto hiTrimBlock = hiTrimCache.get (hiTrim.value, toGain);
-    const auto gritDriveBlock = gritDriveCache.get (gritDriveDb<Math> (grit.value, tDrive.value), toGain);
-    const auto gritLevelBlock = gritLevel<Math> (lowFrequency.value, tLimit.value, grit.value, tMix.value);
-
-    // While the grit branch is silent the tuning glides jump by whole blocks.
-    const bool gritActive = grit.ramping || grit.value > sectionOnThreshold
-                          || gritSmoother.getTargetValue() > sectionOnThreshold;
-
-    if (! gritActive)
-    {
-        for (auto* t : { &tDrive, &tMix, &tLimit, &tHp, &tLp, &tBias })
-        {
-            t->smoother.skip (n);
-            t->value = t->smoother.getCurrentValue();
-            t->steps = false;
-        }
-    }
-
-    const bool coefficientsMove = lowFrequency.ramping || lowDrive.ramping || resoQ.ramping || resoPeakDb.ramping
-                               || hiFrequency.ramping || hiQ.ramping || tLimit.ramping || tHp.ramping || tLp.ramping;
-
-    // Refreshes the filters' coefficients too when a set was remade.
-    if (! coefficientsMove)
-        updateFilterCoefficients<Math> (fs, lowFrequency.value, lowDrive.value, resoQ.value, resoPeakDb.value,
-                                        hiFrequency.value, hiQ.value, tLimit.value, tHp.value, tLp.value);
-
-    Glide* const glides[] { &preGain, &postGain, &resoTrim, &resoQ, &resoPeakDb, &lowDrive, &lowTrim, &lowMix,
-                            &grit, &tDrive, &tMix, &tLimit, &tHp, &tLp, &tBias, &hiFrequency, &hiQ,
-                            &hiDrive, &hiTrim, &hiMix, &lowFrequency, &trafo };
-
-    bool anyGlide = false;
-    for (auto* g : glides)
-        anyGlide = anyGlide || g->steps;
-
-    auto* left = buffer.getWritePointer (0);
-    auto* right = stereo ? buffer.getWritePointer (1) : nullptr;
-
-    // The chain values of a frame: converted once per block where nothing
-    // glides, per frame where it does.
-    ChainValues blockValues;
-    blockValues.resoPostDrive = resoPostDrive;
-    blockValues.preGain = preGainBlock;
-    blockValues.outputGain = postGainBlock * outputTrim;
-    blockValues.resoTrim = resoTrimBlock;
-    blockValues.trafo = trafo.value;
-    blockValues.lowMix = lowMix.value;
-    blockValues.lowDrive = lowDriveBlock;
-    blockValues.lowTrim = lowTrimBlock;
-    blockValues.hiMix = hiMix.value;
-    blockValues.hiDrive = hiDriveBlock;
-    blockValues.hiTrim = hiTrimBlock;
-    blockValues.bias = tBias.value;
-    blockValues.gritDrive = grit.value > sectionOnThreshold ? gritDriveBlock : 1.0f;
-    blockValues.gritLevel = grit.value > sectionOnThreshold ? gritLevelBlock : 0.0f;
-
-    // Per frame, while something glides: the block's values, with those of
-    // the gliding smoothers written over them run by run. The values the
-    // chain takes as they are glide straight into its arrays.
-    ChainRunValues runValues;
-
-    if (anyGlide)
-    {
-        runValues.fill (blockValues);
-        trafo.series = runValues[chain::trafo];
-        lowMix.series = runValues[chain::lowMix];
-        hiMix.series = runValues[chain::hiMix];
-        tBias.series = runValues[chain::bias];
-    }
-
-    GainSeries preGainSeries, postGainSeries, resoTrimSeries, lowDriveSeries, lowTrimSeries, hiDriveSeries, hiTrimSeries;
-    PowerSeries drivePowers (1.2f), levelPowers (1.1f);
-    DecibelSeries gritDriveGains;
-
-    const auto powers = [] (PowerSeries& series, float* values, float exponent, int m) noexcept
-    {
-        if constexpr (std::is_same_v<Math, FastMath>)
-            series.convert (values, values, m);
-        else
-            Math::pows (values, exponent, values, m);
-    };
-
-    const auto formRunValues = [&] (int m) noexcept
-    {
-        const auto gain = [&] (ChainValue field, const Glide& g, GainSeries& series, float scale) noexcept
-        {
-            if (! g.steps)
-                return;
-
-            auto* gains = runValues[field];
-
-            if constexpr (std::is_same_v<Math, FastMath>)
-            {
-                series.convert (g.series, gains, m, scale);
-            }
-            else
-            {
-                Math::decibelsToGains (g.series, gains, m);
-
-                for (int j = 0; j < m; ++j)
-                    gains[j] = gains[j] * scale;
-            }
-        };
-
-        gain (chain::preGain, preGain, preGainSeries, 1.0f);
-        gain (chain::outputGain, postGain, postGainSeries, outputTrim);
-        gain (chain::resoTrim, resoTrim, resoTrimSeries, 1.0f);
-        gain (chain::lowDrive, lowDrive, lowDriveSeries, 1.0f);
-        gain (chain::lowTrim, lowTrim, lowTrimSeries, 1.0f);
-        gain (chain::hiDrive, hiDrive, hiDriveSeries, 1.0f);
-        gain (chain::hiTrim, hiTrim, hiTrimSeries, 1.0f);
-
-        // Grit drive and level, as gritDriveDb and gritLevel give them, with
-        // their powers and gains taken for the whole run at once.
-        const bool driveMoves = grit.steps || tDrive.steps;
-        const bool levelMoves = grit.steps || lowFrequency.steps || tLimit.steps || tMix.steps;
-
-        if (! (driveMoves || levelMoves))
+        if (p.maxBlockSize <= 0 || n <= 0 || numChannels <= 0)
             return;
 
-        const GritRunInputs inputs { grit.series, tDrive.series, tMix.series, lowFrequency.series, tLimit.series };
-        formGritRun (inputs, m, driveMoves, levelMoves, gritDriveBlock, gritLevelBlock,
-                     [&] (float* values, int count) noexcept { powers (drivePowers, values, 1.2f, count); },
-                     [&] (float* values, int count) noexcept { powers (levelPowers, values, 1.1f, count); },
-                     [&] (const float* dB, float* gains, int count) noexcept
-                     {
-                         if constexpr (std::is_same_v<Math, FastMath>)
-                             gritDriveGains.convert (dB, gains, count);
-                         else
-                             Math::decibelsToGains (dB, gains, count);
-                     },
-                     runValues[chain::gritDrive], runValues[chain::gritLevel]);
+        if (! (fs > 0.0f && std::isfinite (fs)))
+            return;
+
+        if (n > p.maxBlockSize)
+        {
+            for (int start = 0; start < n && p.maxBlockSize > 0; start += p.maxBlockSize)
+            {
+                juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), numChannels, start,
+                                                std::min (p.maxBlockSize, n - start));
+                process (p, piece);
+            }
+
+            return;
+        }
+
+        BlockRun run (p, buffer, fs);
+        run.silenceExtraChannels();
+        run.setSmootherTargets();
+        run.applyInputGain();
+        run.runSampleChain();
+        run.runOutputStage();
+    }
+
+private:
+    BlockRun (PikFOLDAudioProcessor& processor, juce::AudioBuffer<float>& b, float sampleRate) noexcept
+        : p (processor), buffer (b), n (b.getNumSamples()), numProcessed (std::min (b.getNumChannels(), 2)),
+          stereo (numProcessed == 2), fs (sampleRate),
+          left (b.getWritePointer (0)), right (stereo ? b.getWritePointer (1) : nullptr)
+    {
+    }
+
+    //==============================================================================
+    void silenceExtraChannels() noexcept
+    {
+        for (int c = numProcessed; c < buffer.getNumChannels(); ++c)
+            buffer.clear (c, 0, n);
+    }
+
+    /** The parameters, read once, as the smoothers' targets; the limiter's
+        release coefficient when the mode or rate changed. */
+    void setSmootherTargets() noexcept
+    {
+        auto& caches = p.mappingCaches;
+
+        const auto targets = computeSmootherTargets<Math> (p.finiteParameters.read (p.rawParameterValues), tuningValuesOf (p),
+                                                           fs, p.maxDelaySamples,
+            [&caches] (CachedTarget which, float input, auto&& mapping)
+            {
+                switch (which)
+                {
+                    case CachedTarget::inputGain:  return caches.inputGain.get (input, mapping);
+                    case CachedTarget::outputGain: return caches.outputGain.get (input, mapping);
+                    case CachedTarget::resoQ:      return caches.resoQ.get (input, mapping);
+                    case CachedTarget::lowDrive:   return caches.lowDrive.get (input, mapping);
+                    case CachedTarget::hiDrive:    break;
+                }
+
+                return caches.hiDrive.get (input, mapping);
+            });
+
+        for (const auto& row : smootherTable)
+            if (row.name != Smoothed::limiterRelease)
+                (p.*row.member).setTargetValue (targets[row.name]);
+
+        if (targets.limiterMode != p.lastLimiterMode || std::abs (fs - p.lastLimiterSampleRate) > 0.5f)
+        {
+            p.limiterReleaseCoef = limiterReleaseCoefficient (targets.limiterMode, fs);
+            p.limiterReleaseSmoother.setTargetValue (p.limiterReleaseCoef);
+            p.lastLimiterMode = targets.limiterMode;
+            p.lastLimiterSampleRate = fs;
+        }
+    }
+
+    /** The dry signal of the mix is the input before the input gain (the
+        mixer takes a sample that is not a finite number as silence); then
+        the input gain's ramp. */
+    void applyInputGain() noexcept
+    {
+        p.globalMixer.pushDrySamples (juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, (size_t) numProcessed)
+                                                                          .getSubBlock (0, (size_t) n));
+        const auto [g0, g1] = skipped (p.inputGainSmoother, n);
+        applyGainRamp (buffer, numProcessed, n, g0, g1);
+    }
+
+    //==============================================================================
+    // The sample chain.
+
+    void runSampleChain() noexcept
+    {
+        using S = Smoothed;
+        ChainGlides g (p);
+        auto& caches = p.mappingCaches;
+        const auto toGain = [] (float dB) noexcept { return decibelsToGain<Math> (dB); };
+
+        // What does not glide is converted once, at block start.
+        ChainValues block;
+        block.resoPostDrive = p.isBassResoPostDrive();
+        block.preGain = caches.preGain.get (g[S::preGainDb].value, toGain);
+        block.outputGain = caches.postGain.get (g[S::postGainDb].value, toGain) * outputTrim;
+        block.resoTrim = caches.resoTrim.get (g[S::resoTrimDb].value, toGain);
+        block.lowDrive = caches.lowDriveGain.get (g[S::lowDriveDb].value, toGain);
+        block.lowTrim = caches.lowTrim.get (g[S::lowTrimDb].value, toGain);
+        block.hiDrive = caches.hiDriveGain.get (g[S::hiDriveDb].value, toGain);
+        block.hiTrim = caches.hiTrim.get (g[S::hiTrimDb].value, toGain);
+
+        const auto grit = g[S::grit].value;
+        const auto gritDrive = caches.gritDrive.get (gritDriveDb<Math> (grit, g[S::tuningDrive].value), toGain);
+        const auto gritLevel = pikfold::dsp::gritLevel<Math> (g[S::lowFrequency].value, g[S::tuningLimit].value, grit, g[S::tuningMix].value);
+
+        // While the grit branch is silent the tuning glides jump by whole blocks.
+        const bool gritActive = g[S::grit].ramping || grit > sectionOnThreshold
+                              || p.gritSmoother.getTargetValue() > sectionOnThreshold;
+
+        if (! gritActive)
+        {
+            for (auto s : ChainGlides::tuning)
+            {
+                auto& t = g[s];
+                t.smoother->skip (n);
+                t.value = t.smoother->getCurrentValue();
+                t.steps = false;
+            }
+        }
+
+        bool coefficientsMove = false;
+        for (auto s : coefficientInputSmoothers)
+            coefficientsMove = coefficientsMove || g[s].ramping;
+
+        // Refreshes the filters' coefficients too when a set was remade.
+        if (! coefficientsMove)
+            p.movingCoefficients.template update<Math> (p, g.coefficientInputsAt (fs, 0));
+
+        block.trafo = g[S::trafo].value;
+        block.lowMix = g[S::lowMix].value;
+        block.hiMix = g[S::hiMix].value;
+        block.bias = g[S::tuningBias].value;
+        block.gritDrive = grit > sectionOnThreshold ? gritDrive : 1.0f;
+        block.gritLevel = grit > sectionOnThreshold ? gritLevel : 0.0f;
+
+        bool anyGlide = false;
+        g.forEach ([&anyGlide] (const Glide& glide) { anyGlide = anyGlide || glide.steps; });
+
+        // In mono the right lane runs on silence and its filter states are put back afterwards.
+        FilterBank::RightStates monoKeep;
+        if (! stereo)
+            monoKeep = p.filterBank.rightStates();
+
+        if (anyGlide)
+            runGliding (g, block, coefficientsMove, gritDrive, gritLevel);
+        else
+            runSteady (block);
+
+        if (! stereo)
+            p.filterBank.setRightStates (monoKeep);
+    }
+
+    // The chain runs over runs of frames, interleaved (left, right), each
+    // sample made finite as it enters (the chain's first step).
+    static constexpr int steadyRunFrames = 256;
+
+    struct Frames
+    {
+        alignas (16) float frames[2 * steadyRunFrames];
+        alignas (16) float scratch[2 * steadyRunFrames];
     };
 
-    // In mono the right lane runs on silence and its filter states are put back afterwards.
-    FilterBank::RightStates monoKeep;
-    if (! stereo)
-        monoKeep = filterBank.rightStates();
-
-    // The chain runs over runs of frames, interleaved (left, right); while
-    // something glides, in runs of 64 with the values of every frame, the
-    // coefficients refreshed every 16 samples.
-    constexpr int runFrames = 256;
-    alignas (16) float frames[2 * runFrames];
-    alignas (16) float scratch[2 * runFrames];
-
-    const auto interleave = [&] (int start, int m) noexcept
+    void interleave (Frames& f, int start, int m) const noexcept
     {
         for (int j = 0; j < m; ++j)
         {
-            frames[2 * j] = finiteOrZero (left[start + j]);
-            frames[2 * j + 1] = stereo ? finiteOrZero (right[start + j]) : 0.0f;
+            f.frames[2 * j] = finiteOrZero (left[start + j]);
+            f.frames[2 * j + 1] = stereo ? finiteOrZero (right[start + j]) : 0.0f;
         }
-    };
+    }
 
-    const auto deinterleave = [&] (int start, int m) noexcept
+    void deinterleave (const Frames& f, int start, int m) const noexcept
     {
         for (int j = 0; j < m; ++j)
-            left[start + j] = frames[2 * j];
+            left[start + j] = f.frames[2 * j];
 
         if (stereo)
             for (int j = 0; j < m; ++j)
-                right[start + j] = frames[2 * j + 1];
-    };
+                right[start + j] = f.frames[2 * j + 1];
+    }
 
-    if (! anyGlide)
+    /** Nothing glides: the block's values for every frame. */
+    void runSteady (const ChainValues& block) noexcept
     {
-        for (int start = 0; start < n; start += runFrames)
+        Frames f;
+
+        for (int start = 0; start < n; start += steadyRunFrames)
         {
-            const auto m = std::min (runFrames, n - start);
-            interleave (start, m);
-            processChainFrames<Math> (frames, m, filterBank, blockValues, scratch);
-            deinterleave (start, m);
+            const auto m = std::min (steadyRunFrames, n - start);
+            interleave (f, start, m);
+            processChainFrames<Math> (f.frames, m, p.filterBank, block, f.scratch);
+            deinterleave (f, start, m);
         }
     }
-    else
+
+    /** Something glides: runs of 64 frames with the values of every frame
+        (the block's, with those of the gliding smoothers written over them),
+        the moving filters taking new coefficients every 16 frames while
+        their inputs glide; the sets themselves are written once at the end. */
+    void runGliding (ChainGlides& g, const ChainValues& block, bool coefficientsMove, float gritDrive, float gritLevel) noexcept
     {
+        using S = Smoothed;
+
+        ChainRunValues runValues;
+        runValues.fill (block);
+
+        // The values the chain takes as they are glide straight into its arrays.
+        g[S::trafo].series = runValues[chain::trafo];
+        g[S::lowMix].series = runValues[chain::lowMix];
+        g[S::hiMix].series = runValues[chain::hiMix];
+        g[S::tuningBias].series = runValues[chain::bias];
+
         // The smoothers that step, side by side.
-        constexpr int maxGlides = (int) std::size (glides);
-        static_assert (maxGlides <= LinearSmootherLanes::maxSmoothers);
-        LinearSmoother* stepping[maxGlides];
-        float* steppingSeries[maxGlides];
+        LinearSmoother* stepping[numSmoothed];
+        float* steppingSeries[numSmoothed];
         int numStepping = 0;
 
-        for (auto* g : glides)
+        g.forEach ([&] (Glide& glide)
         {
-            if (g->steps)
+            if (glide.steps)
             {
-                stepping[numStepping] = &g->smoother;
-                steppingSeries[numStepping] = g->series;
+                stepping[numStepping] = glide.smoother;
+                steppingSeries[numStepping] = glide.series;
                 ++numStepping;
             }
-            else if (g->series == g->own)
+            else if (glide.series == glide.own)
             {
-                std::fill_n (g->own, glideRunFrames, g->value); // a steady value in every frame
+                std::fill_n (glide.own, glideRunFrames, glide.value); // a steady value in every frame
             }
-        }
+        });
 
+        static_assert (numSmoothed <= LinearSmootherLanes::maxSmoothers);
         LinearSmootherLanes lanes (stepping, numStepping);
+        RunValueSeries series;
 
-        // While the coefficients glide, each run takes them part by part, as
-        // recomputed every 16 samples; the sets themselves are written once
-        // at the end of the block.
+        Frames f;
         CoefficientSchedule schedule;
         uint32_t remadeSets = 0;
 
@@ -424,7 +396,7 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
             const auto length = std::min (glideRunFrames, n - start);
 
             lanes.stepRun (steppingSeries, length);
-            formRunValues (length);
+            series.form (g, runValues, length, gritDrive, gritLevel);
 
             if (coefficientsMove)
             {
@@ -432,63 +404,146 @@ void PikFOLDAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer)
                 schedule.numParts = 0;
 
                 for (int part = 0; part < length; part += coefficientRunFrames)
-                    inputs[schedule.numParts++] = { fs, lowFrequency.at (part), lowDrive.at (part), resoQ.at (part),
-                                                    resoPeakDb.at (part), hiFrequency.at (part), hiQ.at (part),
-                                                    tLimit.at (part), tHp.at (part), tLp.at (part) };
+                    inputs[schedule.numParts++] = g.coefficientInputsAt (fs, part);
 
-                remadeSets |= advanceMovingCoefficients<Math> (inputs, schedule.numParts, schedule.sets);
+                remadeSets |= p.movingCoefficients.template advance<Math> (p, inputs, schedule.numParts, schedule.sets);
             }
 
-            interleave (start, length);
-            processChainFrames<Math> (frames, length, filterBank, runValues, scratch, coefficientsMove ? &schedule : nullptr);
-            deinterleave (start, length);
+            interleave (f, start, length);
+            processChainFrames<Math> (f.frames, length, p.filterBank, runValues, f.scratch, coefficientsMove ? &schedule : nullptr);
+            deinterleave (f, start, length);
         }
 
-        writeMovingSets (remadeSets);
-
+        p.movingCoefficients.write (p, remadeSets);
         lanes.finish();
     }
 
-    if (! stereo)
-        filterBank.setRightStates (monoKeep);
-
-    runOutputStage<Math> (buffer, n, numProcessed);
-}
-
-template <typename Math>
-void PikFOLDAudioProcessor::runOutputStage (juce::AudioBuffer<float>& buffer, int n, int numProcessed) noexcept
-{
-    const bool stereo = numProcessed == 2;
-    auto* left = buffer.getWritePointer (0);
-    auto* right = stereo ? buffer.getWritePointer (1) : nullptr;
-
-    // Output gain.
-    const auto outputGainStart = outputGainSmoother.getCurrentValue();
-    outputGainSmoother.skip (n);
-    applyGainRamp (buffer, numProcessed, n, outputGainStart, outputGainSmoother.getCurrentValue());
-
-    // Limiter (both channels side by side; in mono the right lane idles).
-    if (! (limiterAmountSmoother.getCurrentValue() > 0.0f) && ! (limiterAmountSmoother.getTargetValue() > 0.0f))
+    /** The chain values of the gliding smoothers, run by run, as the chosen
+        math gives them: gains from dB values, and the grit drive and level
+        with their powers. With FastMath the series carry each conversion from
+        one run's frame to the next. */
+    struct RunValueSeries
     {
-        limiterGain = { 1.0f, 1.0f };
-        limiterAmountSmoother.skip (n);
-        limiterReleaseSmoother.skip (n);
+        GainSeries preGain, postGain, resoTrim, lowDrive, lowTrim, hiDrive, hiTrim;
+        PowerSeries drivePowers { 1.2f }, levelPowers { 1.1f };
+        DecibelSeries gritDriveGains;
+
+        static constexpr bool fast = std::is_same_v<Math, FastMath>;
+
+        void form (ChainGlides& g, ChainRunValues& runValues, int m, float gritDriveBlock, float gritLevelBlock) noexcept
+        {
+            using S = Smoothed;
+
+            const auto gain = [&] (ChainValue field, const Glide& glide, GainSeries& gains, float scale) noexcept
+            {
+                if (! glide.steps)
+                    return;
+
+                auto* out = runValues[field];
+
+                if constexpr (fast)
+                {
+                    gains.convert (glide.series, out, m, scale);
+                }
+                else
+                {
+                    Math::decibelsToGains (glide.series, out, m);
+
+                    for (int j = 0; j < m; ++j)
+                        out[j] = out[j] * scale;
+                }
+            };
+
+            gain (chain::preGain, g[S::preGainDb], preGain, 1.0f);
+            gain (chain::outputGain, g[S::postGainDb], postGain, outputTrim);
+            gain (chain::resoTrim, g[S::resoTrimDb], resoTrim, 1.0f);
+            gain (chain::lowDrive, g[S::lowDriveDb], lowDrive, 1.0f);
+            gain (chain::lowTrim, g[S::lowTrimDb], lowTrim, 1.0f);
+            gain (chain::hiDrive, g[S::hiDriveDb], hiDrive, 1.0f);
+            gain (chain::hiTrim, g[S::hiTrimDb], hiTrim, 1.0f);
+
+            // Grit drive and level, as gritDriveDb and gritLevel give them, with
+            // their powers and gains taken for the whole run at once.
+            const bool driveMoves = g[S::grit].steps || g[S::tuningDrive].steps;
+            const bool levelMoves = g[S::grit].steps || g[S::lowFrequency].steps || g[S::tuningLimit].steps || g[S::tuningMix].steps;
+
+            if (! (driveMoves || levelMoves))
+                return;
+
+            const auto powers = [] (PowerSeries& s, float* values, float exponent, int count) noexcept
+            {
+                if constexpr (fast)
+                    s.convert (values, values, count);
+                else
+                    Math::pows (values, exponent, values, count);
+            };
+
+            const GritRunInputs inputs { g[S::grit].series, g[S::tuningDrive].series, g[S::tuningMix].series,
+                                         g[S::lowFrequency].series, g[S::tuningLimit].series };
+
+            formGritRun (inputs, m, driveMoves, levelMoves, gritDriveBlock, gritLevelBlock,
+                         [&] (float* values, int count) noexcept { powers (drivePowers, values, 1.2f, count); },
+                         [&] (float* values, int count) noexcept { powers (levelPowers, values, 1.1f, count); },
+                         [&] (const float* dB, float* gains, int count) noexcept
+                         {
+                             if constexpr (fast)
+                                 gritDriveGains.convert (dB, gains, count);
+                             else
+                                 Math::decibelsToGains (dB, gains, count);
+                         },
+                         runValues[chain::gritDrive], runValues[chain::gritLevel]);
+        }
+    };
+
+    //==============================================================================
+    // The output stage.
+
+    void runOutputStage() noexcept
+    {
+        applyOutputGain();
+        runLimiter();
+
+        if (p.isDriftEnabled())
+            runDrift();
+
+        runPhaseDelay();
+        runGlobalMix();
+        publishMeters();
     }
-    else
+
+    void applyOutputGain() noexcept
     {
-        const bool amountRamps = limiterAmountSmoother.isSmoothing();
-        const bool releaseRamps = limiterReleaseSmoother.isSmoothing();
-        auto gain = Pair::of (limiterGain[0], limiterGain[1]);
-        auto amount = Pair::both (limiterAmountSmoother.getCurrentValue());
-        auto release = Pair::both (limiterReleaseSmoother.getCurrentValue());
+        const auto [g0, g1] = skipped (p.outputGainSmoother, n);
+        applyGainRamp (buffer, numProcessed, n, g0, g1);
+    }
+
+    /** Both channels side by side; in mono the right lane idles. */
+    void runLimiter() noexcept
+    {
+        auto& amountSmoother = p.limiterAmountSmoother;
+        auto& releaseSmoother = p.limiterReleaseSmoother;
+
+        if (! (amountSmoother.getCurrentValue() > 0.0f) && ! (amountSmoother.getTargetValue() > 0.0f))
+        {
+            p.limiterGain = { 1.0f, 1.0f };
+            amountSmoother.skip (n);
+            releaseSmoother.skip (n);
+            return;
+        }
+
+        const bool amountRamps = amountSmoother.isSmoothing();
+        const bool releaseRamps = releaseSmoother.isSmoothing();
+        auto gain = Pair::of (p.limiterGain[0], p.limiterGain[1]);
+        auto amount = Pair::both (amountSmoother.getCurrentValue());
+        auto release = Pair::both (releaseSmoother.getCurrentValue());
 
         for (int k = 0; k < n; ++k)
         {
             if (amountRamps)
-                amount = Pair::both (limiterAmountSmoother.getNextValue());
+                amount = Pair::both (amountSmoother.getNextValue());
 
             if (releaseRamps)
-                release = Pair::both (limiterReleaseSmoother.getNextValue());
+                release = Pair::both (releaseSmoother.getNextValue());
 
             const auto y = limitFrame (Pair::of (left[k], stereo ? right[k] : 0.0f), gain, amount, release);
             left[k] = y.left();
@@ -497,92 +552,95 @@ void PikFOLDAudioProcessor::runOutputStage (juce::AudioBuffer<float>& buffer, in
                 right[k] = y.right();
         }
 
-        limiterGain[0] = gain.left();
+        p.limiterGain[0] = gain.left();
 
         if (stereo)
-            limiterGain[1] = gain.right();
+            p.limiterGain[1] = gain.right();
     }
 
-    // Drift.
-    if (isDriftEnabled())
+    void runDrift() noexcept
     {
+        auto& phase = p.driftPhase;
+
         if (stereo)
         {
-            auto phase0 = driftPhase[0], phase1 = driftPhase[1];
+            auto phase0 = phase[0], phase1 = phase[1];
 
             for (int k = 0; k < n; ++k)
             {
                 phase0 += driftPhaseStep[0];
                 phase1 += driftPhaseStep[1];
                 const auto w = Pair::of (readDriftTable (phase0, driftTables[0]), readDriftTable (phase1, driftTables[1]));
-                const auto y = driftFrame<Math> (Pair::of (left[k], right[k]), w);
+                const auto y = driftSample<Math> (Pair::of (left[k], right[k]), w);
                 left[k] = y.left();
                 right[k] = y.right();
             }
 
-            driftPhase[0] = phase0;
-            driftPhase[1] = phase1;
+            phase[0] = phase0;
+            phase[1] = phase1;
+            return;
         }
-        else
+
+        auto phase0 = phase[0];
+
+        for (int k = 0; k < n; ++k)
         {
-            auto phase = driftPhase[0];
-
-            for (int k = 0; k < n; ++k)
-            {
-                phase += driftPhaseStep[0];
-                left[k] = driftFrame<Math> (Pair::of (left[k], 0.0f), Pair::of (readDriftTable (phase, driftTables[0]), 0.0f)).left();
-            }
-
-            driftPhase[0] = phase;
+            phase0 += driftPhaseStep[0];
+            left[k] = driftSample<Math> (Pair::of (left[k], 0.0f), Pair::of (readDriftTable (phase0, driftTables[0]), 0.0f)).left();
         }
+
+        phase[0] = phase0;
     }
 
-    // Phase delay and wet polarity.
+    /** The phase delay and the wet polarity, skipped while both rest at their
+        neutral values. */
+    void runPhaseDelay() noexcept
     {
-        const bool polarityRamps = polaritySmoother.isSmoothing();
-        const bool delayRamps = delaySamplesSmoother.isSmoothing();
+        auto& polarity = p.polaritySmoother;
+        auto& delay = p.delaySamplesSmoother;
+        const bool polarityRamps = polarity.isSmoothing();
+        const bool delayRamps = delay.isSmoothing();
         const auto near = [] (float a, float b) noexcept { return std::abs (a - b) <= 0.000001f; };
 
-        const bool idle = ! polarityRamps && ! delayRamps
-                       && near (polaritySmoother.getCurrentValue(), 1.0f) && near (polaritySmoother.getTargetValue(), 1.0f)
-                       && near (delaySamplesSmoother.getCurrentValue(), 0.0f) && near (delaySamplesSmoother.getTargetValue(), 0.0f);
+        if (! polarityRamps && ! delayRamps
+            && near (polarity.getCurrentValue(), 1.0f) && near (polarity.getTargetValue(), 1.0f)
+            && near (delay.getCurrentValue(), 0.0f) && near (delay.getTargetValue(), 0.0f))
+            return;
 
-        if (! idle)
+        const auto upper = (float) p.maxDelaySamples;
+        const auto limitDelay = [upper] (float d) noexcept { return std::isfinite (d) ? std::clamp (d, 0.0f, upper) : 0.0f; };
+
+        if (! delayRamps)
+            p.phaseDelayLine.setDelay (limitDelay (delay.getCurrentValue()));
+
+        // In pieces: the polarity and the delay of each sample first, then the line.
+        constexpr int piece = 64;
+        float polarities[piece], delays[piece];
+
+        for (int start = 0; start < n; start += piece)
         {
-            const auto upper = (float) maxDelaySamples;
-            const auto limitDelay = [upper] (float d) noexcept { return std::isfinite (d) ? std::clamp (d, 0.0f, upper) : 0.0f; };
+            const auto m = std::min (piece, n - start);
 
-            if (! delayRamps)
-                phaseDelayLine.setDelay (limitDelay (delaySamplesSmoother.getCurrentValue()));
+            if (polarityRamps)
+                polarity.stepRun (polarities, m);
+            else
+                std::fill_n (polarities, m, polarity.getCurrentValue());
 
-            // In pieces: the polarity and the delay of each sample first, then the line.
-            constexpr int piece = 64;
-            float polarities[piece], delays[piece];
-
-            for (int start = 0; start < n; start += piece)
+            if (delayRamps)
             {
-                const auto m = std::min (piece, n - start);
+                delay.stepRun (delays, m);
 
-                if (polarityRamps)
-                    polaritySmoother.stepRun (polarities, m);
-                else
-                    std::fill_n (polarities, m, polaritySmoother.getCurrentValue());
-
-                if (delayRamps)
-                {
-                    delaySamplesSmoother.stepRun (delays, m);
-
-                    for (int k = 0; k < m; ++k)
-                        delays[k] = limitDelay (delays[k]);
-                }
-
-                phaseDelayLine.process (left + start, stereo ? right + start : nullptr, m,
-                                        delayRamps ? delays : nullptr, polarities);
+                for (int k = 0; k < m; ++k)
+                    delays[k] = limitDelay (delays[k]);
             }
+
+            p.phaseDelayLine.process (left + start, stereo ? right + start : nullptr, m,
+                                      delayRamps ? delays : nullptr, polarities);
         }
     }
 
-    // Global dry/wet mix in pieces of 64 samples.
+    /** The global dry/wet mix in pieces of 64 samples. */
+    void runGlobalMix() noexcept
     {
         auto wet = juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock (0, (size_t) numProcessed)
                                                         .getSubBlock (0, (size_t) n);
@@ -590,64 +648,86 @@ void PikFOLDAudioProcessor::runOutputStage (juce::AudioBuffer<float>& buffer, in
         for (int start = 0; start < n; start += 64)
         {
             const auto length = std::min (64, n - start);
-            const auto before = globalMixSmoother.getCurrentValue();
-            globalMixSmoother.skip (length);
-            const auto after = globalMixSmoother.getCurrentValue();
+            const auto [before, after] = skipped (p.globalMixSmoother, length);
 
-            globalMixer.setWetMixProportion (std::clamp ((before + after) * 0.5f, 0.0f, 1.0f));
-            globalMixer.mixWetSamples (wet.getSubBlock ((size_t) start, (size_t) length));
+            p.globalMixer.setWetMixProportion (std::clamp ((before + after) * 0.5f, 0.0f, 1.0f));
+            p.globalMixer.mixWetSamples (wet.getSubBlock ((size_t) start, (size_t) length));
         }
     }
 
-    // Meters. A block that overflowed to infinity or NaN (only from absurd
-    // input levels) is silenced and the sound's state cleared, so that the
-    // filters do not stay poisoned.
-    float peaks[2] {};
-    float notFinite = 0.0f;
-
-    for (int c = 0; c < numProcessed; ++c)
+    /** The meters (with their peak hold) and the block count. A block that overflowed to infinity
+        or NaN (only from absurd input levels) is silenced and the sound's
+        state cleared, so that the filters do not stay poisoned. */
+    void publishMeters() noexcept
     {
-        const auto* x = buffer.getReadPointer (c);
-        float peak = 0.0f;
+        float peaks[2] {};
+        float notFinite = 0.0f;
 
-        for (int k = 0; k < n; ++k)
+        for (int c = 0; c < numProcessed; ++c)
         {
-            const auto a = std::abs (x[k]);
-            peak = a > peak ? a : peak;
-            notFinite += x[k] - x[k];
+            const auto* x = buffer.getReadPointer (c);
+            float peak = 0.0f;
+
+            for (int k = 0; k < n; ++k)
+            {
+                const auto a = std::abs (x[k]);
+                peak = a > peak ? a : peak;
+                notFinite += x[k] - x[k];
+            }
+
+            peaks[c] = peak;
         }
 
-        peaks[c] = peak;
+        if (! (notFinite == 0.0f))
+        {
+            clearAfterOverflow();
+            peaks[0] = peaks[1] = 0.0f;
+        }
+
+        // In mono the second meter reads silence rather than its last stereo level.
+        const float levels[2] { peakToMeterDb (peaks[0]), stereo ? peakToMeterDb (peaks[1]) : -100.0f };
+
+        for (size_t c = 0; c < 2; ++c)
+        {
+            p.outputLevelDb[c].store (levels[c], std::memory_order_relaxed);
+            p.outputPeakHold[c].offer (levels[c]);
+        }
+
+        p.processedBlockCount.fetch_add (1);
     }
 
-    if (! (notFinite == 0.0f))
+    void clearAfterOverflow() noexcept
     {
-        clearAfterOverflow (buffer, n, numProcessed);
-        peaks[0] = peaks[1] = 0.0f;
+        for (int c = 0; c < numProcessed; ++c)
+            buffer.clear (c, 0, n);
+
+        p.filterBank.reset();
+        p.limiterGain = { 1.0f, 1.0f };
+        p.phaseDelayLine.reset();
     }
 
-    // In mono the second meter reads silence rather than its last stereo level.
-    const float levels[2] { peakToMeterDb (peaks[0]), stereo ? peakToMeterDb (peaks[1]) : -100.0f };
+    //==============================================================================
+    PikFOLDAudioProcessor& p;
+    juce::AudioBuffer<float>& buffer;
+    const int n, numProcessed;
+    const bool stereo;
+    const float fs;
+    float* const left;
+    float* const right;
+};
 
-    for (size_t c = 0; c < 2; ++c)
-    {
-        outputLevelDb[c].store (levels[c], std::memory_order_relaxed);
-        outputPeakHold[c].offer (levels[c]);
-    }
-
-    processedBlockCount.fetch_add (1);
-}
-
-void PikFOLDAudioProcessor::clearAfterOverflow (juce::AudioBuffer<float>& buffer, int n, int numProcessed) noexcept
+template <typename Math>
+void processBlockWith (PikFOLDAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
 {
-    for (int c = 0; c < numProcessed; ++c)
-        buffer.clear (c, 0, n);
-
-    filterBank.reset();
-
-    limiterGain = { 1.0f, 1.0f };
-    phaseDelayLine.reset();
+    BlockRun<Math>::process (p, buffer);
 }
 
-template void PikFOLDAudioProcessor::processBlockWith<FastMath> (juce::AudioBuffer<float>&);
-template void PikFOLDAudioProcessor::processBlockWith<ExactMath> (juce::AudioBuffer<float>&);
+template void processBlockWith<FastMath> (PikFOLDAudioProcessor&, juce::AudioBuffer<float>&) noexcept;
+template void processBlockWith<ExactMath> (PikFOLDAudioProcessor&, juce::AudioBuffer<float>&) noexcept;
+
+} // namespace pikfold::dsp
+
+void PikFOLDAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    pikfold::dsp::processBlockWith<pikfold::dsp::FastMath> (*this, buffer);
+}

@@ -2,6 +2,7 @@
 
 #include "CoefficientSets.h"
 #include "FastMath.h"
+#include "FiniteOrZero.h"
 #include "StereoPair.h"
 
 #include <array>
@@ -22,39 +23,67 @@ inline const float driveOutputScale = std::pow (10.0f, 0.3f);   // make-up after
 inline const float trafoDrive = std::pow (10.0f, 0.115f);       // +2.3 dB into the trafo shaper, its output divided by it
 inline const float outputTrim = std::pow (10.0f, -0.0975f);     // -1.95 dB at the end of the chain
 
+/** The stages of a drive section, in their order. */
+enum DriveStage : size_t { inputHighPassStage = 0, dcHighPassStage, bandPassStage, topLowPassStage, numDriveStages };
+
+/** The four stages of a drive section, each one filter per channel. */
+struct DriveFilters
+{
+    StereoBiquad inputHighPass, dcHighPass, bandPass, topLowPass;
+
+    StereoBiquad& operator[] (DriveStage stage) noexcept
+    {
+        StereoBiquad* const stages[numDriveStages] { &inputHighPass, &dcHighPass, &bandPass, &topLowPass };
+        return *stages[stage];
+    }
+};
+
+/** The two resonance filters of the LOW section. */
+struct ResoFilters
+{
+    StereoBiquad highPass, peak;
+};
+
+/** The four stages of the LOW Grit branch. */
+struct GritFilters
+{
+    StereoBiquad bandPass, dcHighPass, highPass, lowPass;
+};
+
 /** The filters of the chain: 14 stages, each one filter per channel. */
 struct FilterBank
 {
-    std::array<StereoBiquad, 4> lowDrive; // input high-pass, DC high-pass, LOW band-pass, top low-pass
-    std::array<StereoBiquad, 4> hiDrive;  // input high-pass, DC high-pass, HI band-pass, top low-pass
-    std::array<StereoBiquad, 2> reso;     // resonant high-pass, peak
-    std::array<StereoBiquad, 4> grit;     // grit band-pass, DC high-pass, grit high-pass, grit low-pass
+    DriveFilters lowDrive, hiDrive;
+    ResoFilters reso;
+    GritFilters grit;
 
     FilterBank() noexcept
     {
-        lowDrive[2].movingSet = kLowBandPass;
-        hiDrive[2].movingSet = kHiBandPass;
-        reso[0].movingSet = kResoHighPass;
-        reso[1].movingSet = kResoPeak;
-        grit[0].movingSet = kGritBandPass;
-        grit[2].movingSet = kGritHighPass;
-        grit[3].movingSet = kGritLowPass;
+        for (int set = 0; set < numMovingSets; ++set)
+            userOf ((MovingSet) set).movingSet = set;
     }
 
     /** The filter that runs on a moving set. */
     StereoBiquad& userOf (MovingSet set) noexcept
     {
-        StereoBiquad* const users[numMovingSets] { &lowDrive[2], &hiDrive[2], &reso[0], &reso[1], &grit[0], &grit[2], &grit[3] };
+        StereoBiquad* const users[numMovingSets] { &lowDrive.bandPass, &hiDrive.bandPass, &reso.highPass, &reso.peak,
+                                                   &grit.bandPass, &grit.highPass, &grit.lowPass };
         return *users[set];
     }
 
+    /** Every filter, in the order of the stages: LOW drive, HI drive, resonance, grit. */
     template <typename Function>
     void forEach (Function&& f)
     {
-        for (auto& s : lowDrive) f (s);
-        for (auto& s : hiDrive)  f (s);
-        for (auto& s : reso)     f (s);
-        for (auto& s : grit)     f (s);
+        for (auto* d : { &lowDrive, &hiDrive })
+            for (auto* s : { &d->inputHighPass, &d->dcHighPass, &d->bandPass, &d->topLowPass })
+                f (*s);
+
+        f (reso.highPass);
+        f (reso.peak);
+
+        for (auto* s : { &grit.bandPass, &grit.dcHighPass, &grit.highPass, &grit.lowPass })
+            f (*s);
     }
 
     void reset() noexcept            { forEach ([] (StereoBiquad& s) { s.reset(); }); }
@@ -90,69 +119,38 @@ struct ChainValues
     bool resoPostDrive = true;
 };
 
-/** The trafo soft saturation at amount t (0 .. 1). */
+/** The trafo soft saturation at amount t (0 .. 1), for one value or the lanes
+    of a pair, with the given tanh. */
+template <typename T, typename Tanh>
+inline T trafoShapeWith (T x, T t, Tanh&& tanh) noexcept
+{
+    const auto drive = constantOf<T> (trafoDrive);
+    return x + t * (tanh (x * drive) / drive - x);
+}
+
 template <typename Math = ExactMath>
 inline float trafoShape (float x, float t) noexcept
 {
-    return x + t * (Math::tanh (x * trafoDrive) / trafoDrive - x);
+    return trafoShapeWith (x, t, [] (float v) noexcept { return Math::tanh (v); });
 }
 
-/** A sample that is not a finite number enters the chain as 0. */
-inline float finiteOrZero (float x) noexcept
+/** A drive section's make-up: the shaped band added to the section's input,
+    formed as ((shaped * driveOutputScale) * trim) * mix. */
+inline Pair driveMakeUp (Pair in, Pair shaped, Pair trim, Pair mix) noexcept
 {
-    return std::isfinite (x) ? x : 0.0f;
+    return in + ((shaped * Pair::both (driveOutputScale)) * trim) * mix;
 }
 
-/** One frame of both channels (after the input gain) through the chain, as
-    the sound is defined: stage after stage for this one sample. */
-template <typename Math>
-inline Pair processChainSample (Pair x, FilterBank& f, const ChainValues& v) noexcept
+/** A drive section's band before its shaper: the input scaled down, the
+    input high-pass, the drive gain, the DC high-pass, the band-pass and the
+    top low-pass. `stages` are the section's filters (or their running
+    cores), indexed by DriveStage. */
+template <typename Stages>
+inline Pair driveBand (Pair in, Stages& stages, float drive) noexcept
 {
-    x = Pair::of (finiteOrZero (x.left()), finiteOrZero (x.right()));
-    x = x * Pair::both (v.preGain);
-
-    if (v.trafo > sectionOnThreshold)
-        x = x + Pair::both (v.trafo) * (tanhPair<Math> (x * Pair::both (trafoDrive)) / Pair::both (trafoDrive) - x);
-
-    auto y = x;
-
-    if (v.gritLevel > sectionOnThreshold)
-    {
-        const auto d = Pair::both (v.gritDrive) * f.grit[0].process (x);
-        const auto s = tanhPair<Math> (d + Pair::both (v.bias) * d * d); // asymmetric shaper tanh(d + k d^2)
-        y = x + Pair::both (v.gritLevel) * f.grit[3].process (f.grit[2].process (f.grit[1].process (s)));
-    }
-
-    const auto lowDrive = [&] (Pair in) noexcept
-    {
-        if (! (v.lowMix > sectionOnThreshold))
-            return in;
-
-        auto s = f.lowDrive[0].process (in * Pair::both (driveInputScale));
-        s = f.lowDrive[1].process (Pair::both (v.lowDrive) * s);
-        s = f.lowDrive[3].process (f.lowDrive[2].process (s));
-        return in + ((tanhPair<Math> (s) * Pair::both (driveOutputScale)) * Pair::both (v.lowTrim)) * Pair::both (v.lowMix);
-    };
-
-    const auto reso = [&] (Pair in) noexcept
-    {
-        return f.reso[1].process (f.reso[0].process (in));
-    };
-
-    if (v.resoPostDrive)
-        y = Pair::both (v.resoTrim) * reso (lowDrive (y));
-    else
-        y = lowDrive (Pair::both (v.resoTrim) * reso (y));
-
-    if (v.hiMix > sectionOnThreshold)
-    {
-        auto s = f.hiDrive[0].process (y * Pair::both (driveInputScale));
-        s = f.hiDrive[1].process (Pair::both (v.hiDrive) * s);
-        s = f.hiDrive[3].process (f.hiDrive[2].process (s));
-        y = y + ((tanhPair<Math> (s) * Pair::both (driveOutputScale)) * Pair::both (v.hiTrim)) * Pair::both (v.hiMix);
-    }
-
-    return Pair::both (v.outputGain) * y;
+    auto s = stages[inputHighPassStage].process (in * Pair::both (driveInputScale));
+    s = stages[dcHighPassStage].process (Pair::both (drive) * s);
+    return stages[topLowPassStage].process (stages[bandPassStage].process (s));
 }
 
 /** The chain values by name, for the per-frame arrays of ChainRunValues. */
@@ -277,8 +275,7 @@ namespace detail
 
     inline Pair pairOf (const ChainRunValues& v, ChainValue f, int i) noexcept
     {
-        const auto two = _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (v.values[f] + 2 * i)));
-        return { _mm_unpacklo_ps (two, two) };
+        return { Float4::loadLowEachTwice (v.values[f] + 2 * i) };
     }
 
     /** How many of the first m frames have the value above the threshold. */
@@ -301,18 +298,19 @@ namespace detail
     }
 }
 
-/** The same chain over a run of frames, one stage at a time: each filter
-    sees the same inputs in the same order and every operation is the same,
-    so the result equals processChainSample frame by frame, but the long
-    latencies of the shapers no longer line up behind each other, and the
-    shapers take two frames at a time.
+/** The chain over a run of frames, one stage at a time: each filter sees
+    the same inputs in the same order and every operation is the one the
+    sound defines for a sample, so the result equals the chain run sample by
+    sample, but the long latencies of the shapers no longer line up behind
+    each other, and the shapers take two frames at a time.
 
-    `frames` holds m interleaved frames (left, right) that are finite, 16-byte
-    aligned; `values` is either one ChainValues for every frame or, for a run
-    of up to maxRunFrames frames, a ChainRunValues (or a part of one) with
-    the values of each frame. `scratch` holds 2 m floats, 16-byte aligned.
-    With a `schedule` the moving filters change their coefficients part by
-    part through the run (see CoefficientSchedule). */
+    `frames` holds m interleaved frames (left, right), already finite (the
+    chain's first step), 16-byte aligned; `values` is either one ChainValues
+    for every frame or, for a run of up to maxRunFrames frames, a
+    ChainRunValues (or a part of one) with the values of each frame.
+    `scratch` holds 2 m floats, 16-byte aligned. With a `schedule` the moving
+    filters change their coefficients part by part through the run (see
+    CoefficientSchedule). */
 template <typename Math, typename Values>
 inline void processChainFrames (float* frames, int m, FilterBank& f, const Values& values, float* scratch,
                                 const CoefficientSchedule* schedule = nullptr) noexcept
@@ -335,14 +333,19 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Value
 
     const auto isOn = [&] (ChainValue amount, int k) noexcept { return value (amount, k) > sectionOnThreshold; };
 
-    const auto trafoShapeOf = [] (Pair x, Pair t, auto&& tanh) noexcept
+    // y = shape (scratch) combined with the frame, for every frame a section
+    // runs on: two frames at a time where it runs on all of them.
+    const auto shapeScratch = [&] (Span s, ChainValue amount, auto&& combineTwo, auto&& combineOne) noexcept
     {
-        return x + t * (tanh (x * Pair::both (trafoDrive)) / Pair::both (trafoDrive) - x);
-    };
+        int k = 0;
 
-    const auto driveMakeUp = [] (Pair in, Pair shaped, Pair trim, Pair mix) noexcept
-    {
-        return in + ((shaped * Pair::both (driveOutputScale)) * trim) * mix;
+        if (s == Span::all)
+            for (int i = 0; i < pairs; ++i, k += 2)
+                combineTwo (i, k);
+
+        for (; k < m; ++k)
+            if (s == Span::all || isOn (amount, k))
+                combineOne (k);
     };
 
     // Pre-gain and trafo.
@@ -357,7 +360,7 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Value
                 auto x = Pair::load2 (frame (frames, k)) * both (i, chain::preGain);
 
                 if (trafo == Span::all)
-                    x = trafoShapeOf (x, both (i, chain::trafo), tanhQuad<Math>);
+                    x = trafoShapeWith (x, both (i, chain::trafo), tanhQuad<Math>);
 
                 x.store2 (frame (frames, k));
             }
@@ -368,7 +371,7 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Value
             auto x = Pair::load (frame (frames, k)) * Pair::both (value (chain::preGain, k));
 
             if (isOn (chain::trafo, k))
-                x = trafoShapeOf (x, Pair::both (value (chain::trafo, k)), tanhPair<Math>);
+                x = trafoShapeWith (x, Pair::both (value (chain::trafo, k)), tanhPair<Math>);
 
             x.store (frame (frames, k));
         }
@@ -379,34 +382,27 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Value
     {
         const auto runs = [&] (int k) noexcept { return grit == Span::all || isOn (chain::gritLevel, k); };
 
-        withCores<1> ({ &f.grit[0] }, schedule, m, [&] (auto& c, int begin, int end)
+        withCores<1> ({ &f.grit.bandPass }, schedule, m, [&] (auto& c, int begin, int end)
         {
             for (int k = begin; k < end; ++k)
                 if (runs (k))
                     (Pair::both (value (chain::gritDrive, k)) * c[0].process (Pair::load (frame (frames, k)))).store (frame (scratch, k));
         });
 
-        int k = 0;
-
-        if (grit == Span::all)
-        {
-            for (int i = 0; i < pairs; ++i, k += 2)
+        // The asymmetric shaper tanh(d + k d^2).
+        shapeScratch (grit, chain::gritLevel,
+            [&] (int i, int k) noexcept
             {
                 const auto d = Pair::load2 (frame (scratch, k));
                 tanhQuad<Math> (d + both (i, chain::bias) * d * d).store2 (frame (scratch, k));
-            }
-        }
-
-        for (; k < m; ++k)
-        {
-            if (runs (k))
+            },
+            [&] (int k) noexcept
             {
                 const auto d = Pair::load (frame (scratch, k));
                 tanhPair<Math> (d + Pair::both (value (chain::bias, k)) * d * d).store (frame (scratch, k));
-            }
-        }
+            });
 
-        withCores<3> ({ &f.grit[1], &f.grit[2], &f.grit[3] }, schedule, m, [&] (auto& c, int begin, int end)
+        withCores<3> ({ &f.grit.dcHighPass, &f.grit.highPass, &f.grit.lowPass }, schedule, m, [&] (auto& c, int begin, int end)
         {
             for (int j = begin; j < end; ++j)
             {
@@ -420,47 +416,39 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Value
         });
     }
 
-    const auto lowDrive = [&]
+    // A drive section, added in parallel to the frames it runs on.
+    const auto driveSection = [&] (DriveFilters& d, ChainValue drive, ChainValue trim, ChainValue mix)
     {
-        const auto low = span (chain::lowMix);
-        if (low == Span::none)
+        const auto section = span (mix);
+        if (section == Span::none)
             return;
 
-        const auto runs = [&] (int k) noexcept { return low == Span::all || isOn (chain::lowMix, k); };
+        const auto runs = [&] (int k) noexcept { return section == Span::all || isOn (mix, k); };
 
-        withCores<4> ({ &f.lowDrive[0], &f.lowDrive[1], &f.lowDrive[2], &f.lowDrive[3] }, schedule, m, [&] (auto& c, int begin, int end)
+        withCores<numDriveStages> ({ &d[inputHighPassStage], &d[dcHighPassStage], &d[bandPassStage], &d[topLowPassStage] },
+                                   schedule, m, [&] (auto& c, int begin, int end)
         {
             for (int k = begin; k < end; ++k)
-            {
                 if (runs (k))
-                {
-                    auto s = c[0].process (Pair::load (frame (frames, k)) * Pair::both (driveInputScale));
-                    s = c[1].process (Pair::both (value (chain::lowDrive, k)) * s);
-                    c[3].process (c[2].process (s)).store (frame (scratch, k));
-                }
-            }
+                    driveBand (Pair::load (frame (frames, k)), c, value (drive, k)).store (frame (scratch, k));
         });
 
-        int k = 0;
-
-        if (low == Span::all)
-        {
-            for (int i = 0; i < pairs; ++i, k += 2)
+        shapeScratch (section, mix,
+            [&] (int i, int k) noexcept
+            {
                 driveMakeUp (Pair::load2 (frame (frames, k)), tanhQuad<Math> (Pair::load2 (frame (scratch, k))),
-                             both (i, chain::lowTrim), both (i, chain::lowMix)).store2 (frame (frames, k));
-        }
-
-        for (; k < m; ++k)
-        {
-            if (runs (k))
+                             both (i, trim), both (i, mix)).store2 (frame (frames, k));
+            },
+            [&] (int k) noexcept
+            {
                 driveMakeUp (Pair::load (frame (frames, k)), tanhPair<Math> (Pair::load (frame (scratch, k))),
-                             Pair::both (value (chain::lowTrim, k)), Pair::both (value (chain::lowMix, k))).store (frame (frames, k));
-        }
+                             Pair::both (value (trim, k)), Pair::both (value (mix, k))).store (frame (frames, k));
+            });
     };
 
     const auto reso = [&]
     {
-        withCores<2> ({ &f.reso[0], &f.reso[1] }, schedule, m, [&] (auto& c, int begin, int end)
+        withCores<2> ({ &f.reso.highPass, &f.reso.peak }, schedule, m, [&] (auto& c, int begin, int end)
         {
             for (int k = begin; k < end; ++k)
             {
@@ -473,61 +461,25 @@ inline void processChainFrames (float* frames, int m, FilterBank& f, const Value
     // The LOW section: resonance after or before the LOW drive (a block-wide choice).
     if (values.resoPostDrive)
     {
-        lowDrive();
+        driveSection (f.lowDrive, chain::lowDrive, chain::lowTrim, chain::lowMix);
         reso();
     }
     else
     {
         reso();
-        lowDrive();
+        driveSection (f.lowDrive, chain::lowDrive, chain::lowTrim, chain::lowMix);
     }
 
-    // HI drive section, then the post-gain with the output trim.
-    const auto hi = span (chain::hiMix);
+    driveSection (f.hiDrive, chain::hiDrive, chain::hiTrim, chain::hiMix);
 
-    if (hi != Span::none)
-    {
-        const auto runs = [&] (int k) noexcept { return hi == Span::all || isOn (chain::hiMix, k); };
-
-        withCores<4> ({ &f.hiDrive[0], &f.hiDrive[1], &f.hiDrive[2], &f.hiDrive[3] }, schedule, m, [&] (auto& c, int begin, int end)
-        {
-            for (int k = begin; k < end; ++k)
-            {
-                if (runs (k))
-                {
-                    auto s = c[0].process (Pair::load (frame (frames, k)) * Pair::both (driveInputScale));
-                    s = c[1].process (Pair::both (value (chain::hiDrive, k)) * s);
-                    c[3].process (c[2].process (s)).store (frame (scratch, k));
-                }
-            }
-        });
-    }
-
+    // The post-gain with the output trim.
     int k = 0;
 
-    if (hi != Span::some)
-    {
-        for (int i = 0; i < pairs; ++i, k += 2)
-        {
-            auto y = Pair::load2 (frame (frames, k));
-
-            if (hi == Span::all)
-                y = driveMakeUp (y, tanhQuad<Math> (Pair::load2 (frame (scratch, k))), both (i, chain::hiTrim), both (i, chain::hiMix));
-
-            (both (i, chain::outputGain) * y).store2 (frame (frames, k));
-        }
-    }
+    for (int i = 0; i < pairs; ++i, k += 2)
+        (both (i, chain::outputGain) * Pair::load2 (frame (frames, k))).store2 (frame (frames, k));
 
     for (; k < m; ++k)
-    {
-        auto y = Pair::load (frame (frames, k));
-
-        if (isOn (chain::hiMix, k))
-            y = driveMakeUp (y, tanhPair<Math> (Pair::load (frame (scratch, k))), Pair::both (value (chain::hiTrim, k)),
-                             Pair::both (value (chain::hiMix, k)));
-
-        (Pair::both (value (chain::outputGain, k)) * y).store (frame (frames, k));
-    }
+        (Pair::both (value (chain::outputGain, k)) * Pair::load (frame (frames, k))).store (frame (frames, k));
 }
 
 } // namespace pikfold::dsp

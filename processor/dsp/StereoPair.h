@@ -4,48 +4,55 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "Lanes.h"
+
+#include <algorithm>
 #include <cmath>
 
-#if ! (defined(__SSE2__) || defined(_M_X64))
- #error "The sound is written for x86-64 (SSE2)"
-#endif
-
-#include <emmintrin.h>
-
 /** Two channels processed side by side: one sample of the left and one of the
-    right channel in the lanes of one vector register. Every operation is the
-    same IEEE single-precision operation per lane as the scalar code would do,
-    so results are bit for bit those of processing each channel alone. */
+    right channel in lanes 0 and 1 of four (or two frames in all four). Every
+    operation is the same IEEE single-precision operation per lane as the
+    scalar code would do, so results are bit for bit those of processing each
+    channel alone. */
 namespace pikfold::dsp
 {
 
 struct Pair
 {
-    __m128 v;
+    Float4 v;
 
-    static Pair of (float left, float right) noexcept { return { _mm_setr_ps (left, right, 0.0f, 0.0f) }; }
-    static Pair both (float value) noexcept          { return { _mm_set1_ps (value) }; }
+    static Pair of (float left, float right) noexcept { return { Float4::of (left, right, 0.0f, 0.0f) }; }
+    static Pair both (float value) noexcept          { return { Float4::broadcast (value) }; }
 
     /** Two frames at once (all four lanes): the frames at p and p + 2, p 16-byte aligned. */
-    static Pair load2 (const float* p) noexcept  { return { _mm_load_ps (p) }; }
-    void store2 (float* p) const noexcept         { _mm_store_ps (p, v); }
-    static Pair frames (float a, float b) noexcept { return { _mm_setr_ps (a, a, b, b) }; }
+    static Pair load2 (const float* p) noexcept   { return { Float4::load (p) }; }
+    void store2 (float* p) const noexcept         { v.store (p); }
+    static Pair frames (float a, float b) noexcept { return { Float4::of (a, a, b, b) }; }
 
     /** The frame at p (left, right) and back. */
-    static Pair load (const float* p) noexcept { return { _mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (p))) }; }
-    void store (float* p) const noexcept        { _mm_store_sd (reinterpret_cast<double*> (p), _mm_castps_pd (v)); }
+    static Pair load (const float* p) noexcept { return { Float4::loadLow (p) }; }
+    void store (float* p) const noexcept        { v.storeLow (p); }
 
-    float left() const noexcept  { return _mm_cvtss_f32 (v); }
-    float right() const noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); }
+    float left() const noexcept  { return v.lane0(); }
+    float right() const noexcept { return v.lane1(); }
 
-    friend Pair operator+ (Pair a, Pair b) noexcept { return { _mm_add_ps (a.v, b.v) }; }
-    friend Pair operator- (Pair a, Pair b) noexcept { return { _mm_sub_ps (a.v, b.v) }; }
-    friend Pair operator* (Pair a, Pair b) noexcept { return { _mm_mul_ps (a.v, b.v) }; }
-    friend Pair operator/ (Pair a, Pair b) noexcept { return { _mm_div_ps (a.v, b.v) }; }
+    friend Pair operator+ (Pair a, Pair b) noexcept { return { a.v + b.v }; }
+    friend Pair operator- (Pair a, Pair b) noexcept { return { a.v - b.v }; }
+    friend Pair operator* (Pair a, Pair b) noexcept { return { a.v * b.v }; }
+    friend Pair operator/ (Pair a, Pair b) noexcept { return { a.v / b.v }; }
 
     /** Lane-wise std::max (a, b), NaN and signed zeros included (a when unordered). */
-    static Pair max (Pair a, Pair b) noexcept { return { _mm_max_ps (b.v, a.v) }; }
+    static Pair max (Pair a, Pair b) noexcept { return { pikfold::dsp::max (b.v, a.v) }; }
 };
+
+/** A constant as a value of T: the float itself, or both lanes of a pair. */
+template <typename T> inline T constantOf (float c) noexcept;
+template <> inline float constantOf<float> (float c) noexcept { return c; }
+template <> inline Pair constantOf<Pair> (float c) noexcept   { return Pair::both (c); }
+
+/** std::max, lane by lane for a pair. */
+inline float larger (float a, float b) noexcept { return std::max (a, b); }
+inline Pair larger (Pair a, Pair b) noexcept    { return Pair::max (a, b); }
 
 /** tanh of both lanes with the chosen math. */
 template <typename Math>
@@ -54,35 +61,12 @@ inline Pair tanhPair (Pair x) noexcept
     return Pair::of (Math::tanh (x.left()), Math::tanh (x.right()));
 }
 
-namespace detail
-{
-    /** FastMath::tanh of N pairs of doubles in place: the same operations in
-        the same order as the scalar function, so the same results. */
-    template <size_t N>
-    inline void fastTanh (__m128d* d) noexcept
-    {
-        __m128d e[N];
-
-        for (size_t i = 0; i < N; ++i)
-        {
-            const auto clamped = _mm_min_pd (_mm_max_pd (d[i], _mm_set1_pd (-10.0)), _mm_set1_pd (10.0));
-            e[i] = _mm_mul_pd (clamped, _mm_set1_pd (2.8853900817779268147)); // 2x log2(e)
-        }
-
-        FastMath::exp2<N> (e); // e^(2x)
-
-        const auto one = _mm_set1_pd (1.0);
-        for (size_t i = 0; i < N; ++i)
-            d[i] = _mm_div_pd (_mm_sub_pd (e[i], one), _mm_add_pd (e[i], one));
-    }
-}
-
 template <>
 inline Pair tanhPair<FastMath> (Pair x) noexcept
 {
-    __m128d d[1] { _mm_cvtps_pd (x.v) };
-    detail::fastTanh<1> (d);
-    return { _mm_cvtpd_ps (d[0]) };
+    Double2 d[1] { lowToDouble (x.v) };
+    FastMath::tanh<1> (d);
+    return { toFloat (d[0]) };
 }
 
 /** tanh of all four lanes (two frames). */
@@ -90,16 +74,16 @@ template <typename Math>
 inline Pair tanhQuad (Pair x) noexcept
 {
     alignas (16) float lanes[4];
-    _mm_store_ps (lanes, x.v);
-    return { _mm_setr_ps (Math::tanh (lanes[0]), Math::tanh (lanes[1]), Math::tanh (lanes[2]), Math::tanh (lanes[3])) };
+    x.v.store (lanes);
+    return { Float4::of (Math::tanh (lanes[0]), Math::tanh (lanes[1]), Math::tanh (lanes[2]), Math::tanh (lanes[3])) };
 }
 
 template <>
 inline Pair tanhQuad<FastMath> (Pair x) noexcept
 {
-    __m128d d[2] { _mm_cvtps_pd (x.v), _mm_cvtps_pd (_mm_movehl_ps (x.v, x.v)) };
-    detail::fastTanh<2> (d);
-    return { _mm_movelh_ps (_mm_cvtpd_ps (d[0]), _mm_cvtpd_ps (d[1])) };
+    Double2 d[2] { lowToDouble (x.v), highToDouble (x.v) };
+    FastMath::tanh<2> (d);
+    return { toFloat (d[0], d[1]) };
 }
 
 /** The running part of a stereo second-order filter: both channels' state

@@ -4,6 +4,7 @@
 // restore everything. The wrapper keeps its host bypass in a trailer behind
 // the plug-in's own chunk; these tests damage that trailer too.
 
+#include "ComponentState.h"
 #include "HostCore.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 
 namespace
 {
+    using pikfoldhost::componentState;
+    using pikfoldhost::setComponentState;
+
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 256;
     const char trailerMarker[] = "JUCEPrivateData";
@@ -25,30 +29,6 @@ namespace
                                                sampleRate, blockSize);
         EXPECT_NE (loaded.plugin, nullptr) << loaded.error;
         return std::move (loaded.plugin);
-    }
-
-    /** The component state the module hands the host: the plug-in's chunk
-        and the wrapper's trailer behind it. */
-    juce::MemoryBlock componentState (juce::AudioPluginInstance& plugin)
-    {
-        juce::MemoryBlock hostState, component;
-        plugin.getStateInformation (hostState);
-
-        if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
-            if (auto* e = xml->getChildByName ("IComponent"))
-                component.fromBase64Encoding (e->getAllSubText());
-
-        return component;
-    }
-
-    /** Gives the module a component state, as a host restoring a project does. */
-    void setComponentState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& component)
-    {
-        juce::XmlElement state ("VST3PluginState");
-        state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-        juce::MemoryBlock hostState;
-        juce::AudioProcessor::copyXmlToBinary (state, hostState);
-        plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
     }
 
     std::vector<float> parameterValues (juce::AudioPluginInstance& plugin)

@@ -1,8 +1,9 @@
 // The built pikFOLD.vst3's own editor in a real window of the test host, as a
 // DAW shows it (run under Xvfb): mouse drags and clicks synthesised at the X
-// server move the parameters the host sees, and parameter changes made by the
-// host move what the window shows.
+// server move the parameters the host sees, and parameter changes and state
+// restores made by the host move what the window shows.
 
+#include "ComponentState.h"
 #include "EditorCommand.h"
 #include "EditorWindow.h"
 #include "HostCore.h"
@@ -283,6 +284,94 @@ TEST_F (HostedEditorWindow, BypassFromTheHostDimsTheWindowBelowTheTopBar)
 
     bypass.setValueNotifyingHost (0.0f);
     EXPECT_TRUE (waitUntil ([&] { return ! differs (grab (knobArea), lit); }));
+}
+
+TEST_F (HostedEditorWindow, RestoringASavedStateShowsItsSlotAndPreset)
+{
+    // The top bar at 100 %: the preset display and the A and B buttons. The
+    // display writes its text light on dark; a slot button writes its letter
+    // light only while its slot is live.
+    const juce::Rectangle<int> display { 206, 15, 420, 34 }, buttonA { 672, 15, 34, 34 }, buttonB { 706, 15, 34, 34 };
+    const auto isLight = [] (juce::Colour c) { return c.getBrightness() > 0.6f; };
+
+    const auto lightPixels = [&] (const juce::Image& image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += isLight (image.getPixelAt (x, y)) ? 1 : 0;
+        return n;
+    };
+
+    /** How wide the display's text is: from its first light column to its last. */
+    const auto textWidth = [&] (const juce::Image& image)
+    {
+        int first = -1, last = -1;
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (isLight (image.getPixelAt (x, y)))
+                {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    };
+
+    mouseTo ({ 2, 520 });   // no hover highlight on the top bar
+    EditorWindowSession::pump (400);
+
+    const auto openedDisplay = grab (display), openedA = grab (buttonA), openedB = grab (buttonB);
+    ASSERT_GT (lightPixels (openedA), 0);   // slot A is live when the plug-in opens
+    ASSERT_EQ (lightPixels (openedB), 0);
+    const auto defaultWidth = textWidth (openedDisplay);   // " Default "
+    ASSERT_GT (defaultWidth, 20);
+
+    // The project as the host saved it, and the same project with slot B live
+    // under another preset, once as loaded and once modified since.
+    const auto saved = pikfoldhost::componentState (*plugin);
+    const auto savedDocument = pikfoldhost::stateDocument (saved);
+    ASSERT_NE (savedDocument, nullptr);
+
+    const auto withSlotBLive = [&] (bool modified)
+    {
+        juce::XmlElement document (*savedDocument);
+        document.setAttribute ("isStateA", 0);
+        auto* ui = document.getChildByName ("UI");
+        ui->setAttribute ("presetBPath", "Factory/Kick Drum Huge");
+        ui->setAttribute ("hasBaselineB", modified ? 1 : 0);
+        ui->setAttribute ("dirtyB", modified ? 1 : 0);
+        ui->setAttribute ("baselineB01", juce::String::repeatedString ("0.250000000,", 16) + "0.250000000");
+        return pikfoldhost::withStateDocument (saved, document);
+    };
+
+    const auto restoreAndWait = [&] (const juce::MemoryBlock& state)
+    {
+        const auto before = grab (display);
+        pikfoldhost::setComponentState (*plugin, state);
+        waitForChange (display, before);
+        EditorWindowSession::pump (400);
+    };
+
+    // " Kick Drum Huge " with slot B lit.
+    restoreAndWait (withSlotBLive (false));
+    const auto kickWidth = textWidth (grab (display));
+    EXPECT_GT (kickWidth, defaultWidth + 20);
+    EXPECT_EQ (lightPixels (grab (buttonA)), 0);
+    EXPECT_GT (lightPixels (grab (buttonB)), 0);
+
+    // " Kick Drum Huge * ": the same name and the modified mark.
+    restoreAndWait (withSlotBLive (true));
+    EXPECT_GT (textWidth (grab (display)), kickWidth + 4);
+    EXPECT_EQ (lightPixels (grab (buttonA)), 0);
+    EXPECT_GT (lightPixels (grab (buttonB)), 0);
+
+    // The project as saved: the window looks as it did when it opened.
+    restoreAndWait (saved);
+    EXPECT_FALSE (differs (grab (display), openedDisplay));
+    EXPECT_FALSE (differs (grab (buttonA), openedA));
+    EXPECT_FALSE (differs (grab (buttonB), openedB));
 }
 
 //==============================================================================

@@ -201,7 +201,9 @@ namespace
     {
         TempFolder() { folder.createDirectory(); }
         ~TempFolder() { folder.deleteRecursively(); }
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("pikfold-wav", {}, false);
+        // A name of its own: tests run in parallel processes, and a name that
+        // is merely free when checked can be taken by another one before use.
+        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pikfold-wav-" + juce::Uuid().toString());
     };
 
     juce::AudioBuffer<float> ramp (int channels, int frames)

@@ -2,6 +2,8 @@
 
 #include "HostCore.h"
 
+#include "pikfold/Version.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -38,7 +40,7 @@ TEST (HostedPlugin, ReportsItsIdentityAndBuses)
 
     EXPECT_EQ (d.name, "pikFOLD");
     EXPECT_EQ (d.manufacturerName, "wexLAB");
-    EXPECT_EQ (d.version, "1.5.4");
+    EXPECT_EQ (d.version, pikfold::productVersion);
     EXPECT_EQ (d.pluginFormatName, "VST3");
     EXPECT_EQ (d.category, "Fx|Distortion");
     EXPECT_FALSE (d.isInstrument);

@@ -1,12 +1,17 @@
 // The host state chunk through the built module: JUCE's VST3 wrapper adds its
 // own trailer behind the plug-in's chunk and strips it again on restore.
 
+#include "ComponentState.h"
 #include "HostCore.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+    using pikfoldhost::chunkSize;
+    using pikfoldhost::componentState;
+    using pikfoldhost::setComponentState;
+
     std::unique_ptr<juce::AudioPluginInstance> load()
     {
         auto* path = std::getenv ("PIKFOLD_VST3");
@@ -14,41 +19,6 @@ namespace
                                                48000.0, 512);
         EXPECT_NE (loaded.plugin, nullptr) << loaded.error;
         return std::move (loaded.plugin);
-    }
-
-    /** The component state the module hands the host: the plug-in's chunk
-        and the wrapper's trailer behind it. */
-    juce::MemoryBlock componentState (juce::AudioPluginInstance& plugin)
-    {
-        juce::MemoryBlock hostState, component;
-        plugin.getStateInformation (hostState);
-
-        if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
-            if (auto* e = xml->getChildByName ("IComponent"))
-                component.fromBase64Encoding (e->getAllSubText());
-
-        return component;
-    }
-
-    /** Gives the module a component state, as a host restoring a project does. */
-    void setComponentState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& component)
-    {
-        juce::XmlElement state ("VST3PluginState");
-        state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
-        juce::MemoryBlock hostState;
-        juce::AudioProcessor::copyXmlToBinary (state, hostState);
-        plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
-    }
-
-    /** Size of the plug-in's own chunk at the front of a component state. */
-    size_t chunkSize (const juce::MemoryBlock& component)
-    {
-        return 8 + (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (component.getData(), 4)) + 1;
-    }
-
-    std::unique_ptr<juce::XmlElement> document (const juce::MemoryBlock& component)
-    {
-        return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) chunkSize (component));
     }
 
     std::vector<juce::String> parameterTexts (juce::AudioPluginInstance& plugin)
@@ -89,7 +59,7 @@ TEST (HostedState, BothSlotsAndTheirRecordsCrossTheWrapper)
     EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (component.getData()) + component.getSize() - (size_t) trailerMark.length(),
                                        trailerMark.length()), trailerMark) << "the wrapper's trailer";
 
-    auto doc = document (component);
+    auto doc = pikfoldhost::stateDocument (component);
     ASSERT_NE (doc, nullptr);
     ASSERT_EQ (doc->getTagName(), "pikFOLDState");
 
@@ -107,9 +77,7 @@ TEST (HostedState, BothSlotsAndTheirRecordsCrossTheWrapper)
     ui->setAttribute ("dirtyB", 1);
     ui->setAttribute ("baselineB01", juce::String::repeatedString ("0.250000000,", 16) + "0.250000000");
 
-    juce::MemoryBlock crafted;
-    juce::AudioProcessor::copyXmlToBinary (*doc, crafted);
-    crafted.append (juce::addBytesToPointer (component.getData(), chunkSize (component)), component.getSize() - chunkSize (component));
+    const auto crafted = pikfoldhost::withStateDocument (component, *doc);
 
     auto second = load();
     ASSERT_NE (second, nullptr);
@@ -132,8 +100,8 @@ TEST (HostedState, BothSlotsAndTheirRecordsCrossTheWrapper)
     EXPECT_EQ (parameterValues (*third), parameterValues (*second));
     EXPECT_EQ (parameterTexts (*third), texts);
 
-    const auto fromSecond = document (componentState (*second));
-    const auto fromThird = document (componentState (*third));
+    const auto fromSecond = pikfoldhost::stateDocument (componentState (*second));
+    const auto fromThird = pikfoldhost::stateDocument (componentState (*third));
     ASSERT_NE (fromSecond, nullptr);
     ASSERT_NE (fromThird, nullptr);
     EXPECT_TRUE (fromThird->isEquivalentTo (fromSecond.get(), false));

@@ -1,3 +1,5 @@
+#include "ProcessorTestAccess.h"
+#include "SoundReference.h"
 #include "SoundTestSupport.h"
 
 #include "processor/dsp/CoefficientSets.h"
@@ -731,8 +733,8 @@ TEST (BlockProcessing, FastAndLibraryMathSoundTheSame)
             const auto n = std::min (512, a.getNumSamples() - start);
             juce::AudioBuffer<float> va (a.getArrayOfWritePointers(), 2, start, n);
             juce::AudioBuffer<float> vb (b.getArrayOfWritePointers(), 2, start, n);
-            fast->processBlockWith<pikfold::dsp::FastMath> (va);
-            exact->processBlockWith<pikfold::dsp::ExactMath> (vb);
+            ProcessorTestAccess::processBlockWith<pikfold::dsp::FastMath> (*fast, va);
+            ProcessorTestAccess::processBlockWith<pikfold::dsp::ExactMath> (*exact, vb);
         }
 
         EXPECT_LT (maxAbsDifference (a, b), 1.0e-3f) << (move ? "moving" : "steady"); // below -60 dB of full scale

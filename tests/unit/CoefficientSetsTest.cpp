@@ -1,3 +1,4 @@
+#include "ProcessorTestAccess.h"
 #include "SoundTestSupport.h"
 
 #include "processor/dsp/CoefficientSets.h"
@@ -298,9 +299,9 @@ TEST (CoefficientSets, RecomputeTouchesOnlySetsWhoseDesignMoved)
     // The filters run on the remade values at once.
     const auto& f = p->filterBank;
     const std::pair<const StereoBiquad*, juce::dsp::IIR::Coefficients<float>*> users[] {
-        { &f.lowDrive[2], p->lowBandPass.get() }, { &f.hiDrive[2], p->hiBandPass.get() }, { &f.reso[0], p->resoHighPass.get() },
-        { &f.reso[1], p->resoPeak.get() }, { &f.grit[0], p->gritBandPass.get() }, { &f.grit[2], p->gritHighPass.get() },
-        { &f.grit[3], p->gritLowPass.get() } };
+        { &f.lowDrive.bandPass, p->lowBandPass.get() }, { &f.hiDrive.bandPass, p->hiBandPass.get() },
+        { &f.reso.highPass, p->resoHighPass.get() }, { &f.reso.peak, p->resoPeak.get() }, { &f.grit.bandPass, p->gritBandPass.get() },
+        { &f.grit.highPass, p->gritHighPass.get() }, { &f.grit.lowPass, p->gritLowPass.get() } };
 
     for (const auto& [filter, set] : users)
     {
@@ -356,11 +357,11 @@ TEST (CoefficientSets, AdvancingThroughSeveralInputsEqualsUpdatingOneAtATime)
                 if (! single->coefficientDesignCache[(size_t) set].sameAs (cacheBefore[(size_t) set]))
                     expectedRemade |= 1u << set;
 
-            after[i] = single->movingCoefficients;
+            after[i] = ProcessorTestAccess::movingCoefficients (*single).current();
         }
 
         NormalisedSets got[4];
-        const auto remade = batched->advanceMovingCoefficients<ExactMath> (inputs, count, got);
+        const auto remade = ProcessorTestAccess::movingCoefficients (*batched).advance<ExactMath> (*batched, inputs, count, got);
 
         EXPECT_EQ (remade, expectedRemade) << "run " << run;
         for (int i = 0; i < count; ++i)
@@ -369,7 +370,7 @@ TEST (CoefficientSets, AdvancingThroughSeveralInputsEqualsUpdatingOneAtATime)
         EXPECT_EQ (std::memcmp (&batched->coefficientInputsLast, &single->coefficientInputsLast, sizeof (CoefficientInputs)), 0);
 
         // The sets themselves are written when asked; the single recompute wrote them already.
-        batched->writeMovingSets (remade);
+        ProcessorTestAccess::movingCoefficients (*batched).write (*batched, remade);
         EXPECT_EQ (rawOf (*batched->lowBandPass), rawOf (*single->lowBandPass));
         EXPECT_EQ (rawOf (*batched->resoPeak), rawOf (*single->resoPeak));
         EXPECT_EQ (rawOf (*batched->hiBandPass), rawOf (*single->hiBandPass));
@@ -381,20 +382,20 @@ TEST (CoefficientSets, SetsAreSharedByBothChannelsAndBothDriveSections)
     auto p = soundtest::makePrepared (48000.0);
     auto& f = p->filterBank;
 
-    EXPECT_EQ (f.lowDrive[0].coefficients, p->driveInputHighPass);
-    EXPECT_EQ (f.hiDrive[0].coefficients, p->driveInputHighPass);
-    EXPECT_EQ (f.lowDrive[1].coefficients, p->driveDcHighPass);
-    EXPECT_EQ (f.hiDrive[1].coefficients, p->driveDcHighPass);
-    EXPECT_EQ (f.lowDrive[2].coefficients, p->lowBandPass);
-    EXPECT_EQ (f.hiDrive[2].coefficients, p->hiBandPass);
-    EXPECT_EQ (f.lowDrive[3].coefficients, p->driveTopLowPass);
-    EXPECT_EQ (f.hiDrive[3].coefficients, p->driveTopLowPass);
-    EXPECT_EQ (f.reso[0].coefficients, p->resoHighPass);
-    EXPECT_EQ (f.reso[1].coefficients, p->resoPeak);
-    EXPECT_EQ (f.grit[0].coefficients, p->gritBandPass);
-    EXPECT_EQ (f.grit[1].coefficients, p->gritDcHighPass);
-    EXPECT_EQ (f.grit[2].coefficients, p->gritHighPass);
-    EXPECT_EQ (f.grit[3].coefficients, p->gritLowPass);
+    EXPECT_EQ (f.lowDrive.inputHighPass.coefficients, p->driveInputHighPass);
+    EXPECT_EQ (f.hiDrive.inputHighPass.coefficients, p->driveInputHighPass);
+    EXPECT_EQ (f.lowDrive.dcHighPass.coefficients, p->driveDcHighPass);
+    EXPECT_EQ (f.hiDrive.dcHighPass.coefficients, p->driveDcHighPass);
+    EXPECT_EQ (f.lowDrive.bandPass.coefficients, p->lowBandPass);
+    EXPECT_EQ (f.hiDrive.bandPass.coefficients, p->hiBandPass);
+    EXPECT_EQ (f.lowDrive.topLowPass.coefficients, p->driveTopLowPass);
+    EXPECT_EQ (f.hiDrive.topLowPass.coefficients, p->driveTopLowPass);
+    EXPECT_EQ (f.reso.highPass.coefficients, p->resoHighPass);
+    EXPECT_EQ (f.reso.peak.coefficients, p->resoPeak);
+    EXPECT_EQ (f.grit.bandPass.coefficients, p->gritBandPass);
+    EXPECT_EQ (f.grit.dcHighPass.coefficients, p->gritDcHighPass);
+    EXPECT_EQ (f.grit.highPass.coefficients, p->gritHighPass);
+    EXPECT_EQ (f.grit.lowPass.coefficients, p->gritLowPass);
 
     EXPECT_EQ (rawOf (*p->driveInputHighPass), rawOf (*juce::dsp::IIR::Coefficients<float>::makeHighPass (48000.0, 20.0f, 0.7f)));
     EXPECT_EQ (rawOf (*p->driveDcHighPass), rawOf (*juce::dsp::IIR::Coefficients<float>::makeHighPass (48000.0, 12.0f, 0.707f)));

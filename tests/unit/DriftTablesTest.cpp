@@ -98,7 +98,7 @@ TEST (DriftShape, KeepsUnitSmallSignalGainAndIsFiniteEverywhere)
     // Both channels at once give what each gives alone.
     for (float x : { -1.5f, -0.2f, 0.0f, 0.3f, 0.99f })
     {
-        const auto frame = driftFrame<FastMath> (Pair::of (x, -x), Pair::of (0.7f, -0.3f));
+        const auto frame = driftSample<FastMath> (Pair::of (x, -x), Pair::of (0.7f, -0.3f));
         EXPECT_EQ (frame.left(), driftSample<FastMath> (x, 0.7f));
         EXPECT_EQ (frame.right(), driftSample<FastMath> (-x, -0.3f));
     }

@@ -7,6 +7,8 @@
 #include "toolkit/lookandfeel/UiColours.h"
 #include "toolkit/rescale/RescaleEditor.h"
 
+#include "pikfold/Version.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -111,6 +113,8 @@ namespace
         bool clickable;
     };
 
+    const auto versionText = "pikFOLD v" + juce::String (pikfold::productVersion);
+
     const LabelRow labelRows[] = {
         { "RESO",     &E::lowResoLabel,     editorItself, { 32, 208, 112, 16 },  jost28,   0xFFE6E7E8, false },
         { "GRIT",     &E::lowGritLabel,     editorItself, { 32, 336, 112, 16 },  jost28,   0xFFE6E7E8, false },
@@ -125,7 +129,7 @@ namespace
         { "in",       &E::inputLabel,       advanced,     { 16, 224, 64, 16 },   medium16, 0xFFE6E7E8, false },
         { "headroom", &E::headroomLabel,    advanced,     { 72, 224, 96, 16 },   medium16, 0xFFE6E7E8, false },
         { "mix",      &E::globalMixLabel,   advanced,     { 160, 224, 64, 16 },  medium16, 0xFFE6E7E8, false },
-        { "pikFOLD v1.5.4", &E::versionLabel, advanced,   { 16, 248, 208, 16 },  bold16,   0xFF821782, false },
+        { versionText.toRawUTF8(), &E::versionLabel, advanced, { 16, 248, 208, 16 }, bold16, 0xFF821782, false },
         { "DRIVE",    &E::tuningDriveLabel, tuning,       { 16, 216, 64, 16 },   medium16, 0xFFFFFFFF, true },
         { "MIX",      &E::tuningMixLabel,   tuning,       { 88, 216, 64, 16 },   medium16, 0xFFFFFFFF, true },
         { "LIMIT",    &E::tuningLimitLabel, tuning,       { 160, 216, 64, 16 },  medium16, 0xFFFFFFFF, true },

@@ -7,6 +7,8 @@
 #include "support/MessagePump.h"
 #include "support/RealtimeGuard.h"
 
+#include "pikfold/Version.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -386,7 +388,7 @@ TEST (EditorLifecycle, TheVersionLabelNamesThePlugInAndItsVersion)
 {
     PikFOLDAudioProcessor p;
     E e (p);
-    EXPECT_EQ (e.versionLabel.getText(), "pikFOLD v1.5.4");
+    EXPECT_EQ (e.versionLabel.getText(), "pikFOLD v" + juce::String (pikfold::productVersion));
 }
 
 //==============================================================================

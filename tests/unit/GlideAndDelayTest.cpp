@@ -72,7 +72,7 @@ TEST (LinearSmoother, BehavesAsTheFrameworksSmoothedValue)
             case 3:
             {
                 const auto n = count (random) % 40 + 1;
-                float run[40];
+                float run[LinearSmoother::maxRun];
                 ours.stepRun (run, n);
                 for (int j = 0; j < n; ++j)
                     ASSERT_EQ (run[j], theirs.getNextValue()) << i << " " << j;

@@ -1,6 +1,8 @@
 #include "processor/PikFOLDAudioProcessor.h"
 #include "support/MessagePump.h"
 
+#include "pikfold/Version.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,7 +36,7 @@ TEST (ProcessorIdentity, AFreshInstanceDescribesItself)
 
     EXPECT_EQ (juce::String (JucePlugin_Name), "pikFOLD");
     EXPECT_EQ (juce::String (JucePlugin_Manufacturer), "wexLAB");
-    EXPECT_EQ (juce::String (JucePlugin_VersionString), "1.5.4");
+    EXPECT_EQ (juce::String (JucePlugin_VersionString), pikfold::productVersion);
     EXPECT_EQ (juce::String (JucePlugin_Vst3Category), "Fx|Distortion");
     EXPECT_EQ (JucePlugin_ManufacturerCode, 0x57584c42); // 'WXLB'
     EXPECT_EQ (JucePlugin_PluginCode, 0x504b4644);       // 'PKFD'

@@ -2,6 +2,8 @@
 #include "processor/SlotBlock.h"
 #include "support/MessagePump.h"
 
+#include "pikfold/Version.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -130,7 +132,7 @@ TEST (StateChunk, WritesTheDocumentInItsOwnForm)
     EXPECT_EQ (doc->getStringAttribute ("uiShortcutsEnabled"), "0");
     EXPECT_EQ (doc->getStringAttribute ("bassResoPostDrive"), "0");
     EXPECT_EQ (doc->getStringAttribute ("globalBypassOn"), "1");
-    EXPECT_EQ (doc->getStringAttribute ("pluginVersion"), "1.5.4");
+    EXPECT_EQ (doc->getStringAttribute ("pluginVersion"), pikfold::productVersion);
 
     ASSERT_EQ (doc->getNumChildElements(), 3);
     EXPECT_EQ (doc->getChildElement (0)->getTagName(), "STATE_A");

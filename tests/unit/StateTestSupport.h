@@ -3,7 +3,7 @@
 // Small helpers shared by the tests of the processor's state: slots, modified
 // tracking and the host state chunk.
 
-#include "processor/PikFOLDAudioProcessor.h"
+#include "ProcessorTestAccess.h"
 
 #include <atomic>
 #include <map>
@@ -18,7 +18,7 @@ inline juce::uint32 testClock() noexcept { return clockNow.load(); }
 inline void useTestClock (PikFOLDAudioProcessor& p, juce::uint32 start)
 {
     clockNow = start;
-    p.millisecondClock = &testClock;
+    ProcessorTestAccess::useClock (p, &testClock);
 }
 
 inline juce::RangedAudioParameter& param (PikFOLDAudioProcessor& p, const char* id)
