@@ -5,6 +5,7 @@
 // read from the files below its presets folder and from the state it hands
 // the host.
 
+#include "ComponentState.h"
 #include "EditorWindow.h"
 #include "HostCore.h"
 #include "XDisplay.h"
@@ -96,21 +97,12 @@ namespace
         /** The active slot's preset id, as the plug-in stores it in the host's project. */
         juce::String activePresetId() const
         {
-            juce::MemoryBlock hostState, component;
-            plugin->getStateInformation (hostState);
+            const auto component = pikfoldhost::componentState (*plugin);
 
-            if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
-                if (auto* e = xml->getChildByName ("IComponent"))
-                    component.fromBase64Encoding (e->getAllSubText());
-
-            if (component.getSize() < 8)
-                return {};
-
-            const auto chunkSize = 8 + (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (component.getData(), 4)) + 1;
-
-            if (auto state = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) chunkSize))
-                if (auto* ui = state->getChildByName ("UI"))
-                    return ui->getStringAttribute (state->getIntAttribute ("isStateA") != 0 ? "presetA" : "presetB");
+            if (component.getSize() >= 8)
+                if (auto state = pikfoldhost::stateDocument (component))
+                    if (auto* ui = state->getChildByName ("UI"))
+                        return ui->getStringAttribute (state->getIntAttribute ("isStateA") != 0 ? "presetA" : "presetB");
 
             return {};
         }

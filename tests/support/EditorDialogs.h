@@ -9,17 +9,7 @@
 #include "toolkit/dialogs/EmbeddedDialogHost.h"
 #include "toolkit/dialogs/TextInputContent.h"
 
-#include <ostream>
 #include <vector>
-
-namespace juce
-{
-    /** Lists of texts in test failures: the texts, not the object's bytes. */
-    inline void PrintTo (const StringArray& texts, std::ostream* os)
-    {
-        *os << "{ " << texts.joinIntoString (" | ").quoted().toStdString() << " }";
-    }
-}
 
 namespace testsupport
 {

@@ -19,7 +19,25 @@ using testsupport::shownDialogs;
 
 namespace
 {
-    using Files = juce::StringArray;
+    /** A list of texts (file paths, dialogs shown) that prints as its texts in a failure. */
+    struct Texts
+    {
+        Texts() = default;
+        Texts (std::initializer_list<juce::String> texts)  { for (const auto& t : texts) items.add (t); }
+        explicit Texts (juce::StringArray texts) : items (std::move (texts)) {}
+
+        bool operator== (const Texts& other) const  { return items == other.items; }
+        bool isEmpty() const                        { return items.isEmpty(); }
+
+        friend void PrintTo (const Texts& t, std::ostream* os)
+        {
+            *os << "{ " << t.items.joinIntoString (" | ").quoted().toStdString() << " }";
+        }
+
+        juce::StringArray items;
+    };
+
+    using Files = Texts;
 
     const juce::String loadFailed { "Preset not loaded: We couldn't load this preset. Please try again. [OK]" };
     const juce::String invalidName { "Invalid Name: This preset name can't be used. Please choose another name. [OK]" };
@@ -39,13 +57,13 @@ namespace
 
     juce::File root()                               { return presetsRoot(); }
     juce::File userFile (const juce::String& name)  { return root().getChildFile ("User").getChildFile (name + ".wex"); }
-    Files files()                                   { return allFilesBelow (root()); }
+    Files files()                                   { return Files (allFilesBelow (root())); }
 
     /** A file's text, or a mark when there is no such file. */
     juce::String contentOf (const juce::File& file)  { return file.existsAsFile() ? file.loadFileAsString() : "(no file)"; }
 
-    Files plus (Files list, const juce::String& path)   { list.add (path); list.sort (false); return list; }
-    Files minus (Files list, const juce::String& path)  { list.removeString (path); return list; }
+    Files plus (Files list, const juce::String& path)   { list.items.add (path); list.items.sort (false); return list; }
+    Files minus (Files list, const juce::String& path)  { list.items.removeString (path); return list; }
 
     std::vector<float> liveValues (PikFOLDAudioProcessor& p)
     {
@@ -76,7 +94,7 @@ namespace
         int slot() const                { return editor->getActiveSlot(); }
         juce::String activeId() const   { return editor->slotPresetIds[(size_t) slot()]; }
         juce::String display() const    { return editor->presetDisplay.getButtonText().trim(); }
-        Files dialogs() const           { return shownDialogs (*editor); }
+        Texts dialogs() const           { return Texts (shownDialogs (*editor)); }
         bool answer (int result)        { return answerDialog (*editor, result); }
 
         /** Every open dialog answered with cancel; their fades run out. */
@@ -409,6 +427,7 @@ TEST_F (PresetFlows, ReplacingAUserPresetOnlyAfterOverwrite)
     const auto before = files();
     const auto bytes = bytesOf (userFile ("Bass"));
     ASSERT_TRUE (activeSlotModified());
+    ASSERT_EQ (display(), "Kick Drum Huge *");
 
     // CANCEL: the file keeps its bytes; the slot and the display stay.
     saveAs ("Bass");
@@ -418,7 +437,7 @@ TEST_F (PresetFlows, ReplacingAUserPresetOnlyAfterOverwrite)
     EXPECT_EQ (files(), before);
     EXPECT_EQ (bytesOf (userFile ("Bass")), bytes);
     EXPECT_EQ (activeId(), "Factory/Kick Drum Huge");
-    EXPECT_TRUE (display().startsWith ("Kick Drum Huge"));
+    EXPECT_EQ (display(), "Kick Drum Huge *");
     EXPECT_TRUE (activeSlotModified());
 
     // OVERWRITE: replaced by the live state, loaded, shown without " *".
@@ -467,6 +486,7 @@ TEST_F (PresetFlows, AFailedWriteIsReportedAndChangesNothing)
         writePreset (userFile ("Bass"), 7.0f);
         load ("Factory/Kick Drum Huge");
         setPlain ("outputGain", 5.0f);
+        pumpMessages (40);
 
         if (c.setup != nullptr)
             c.setup();
@@ -490,7 +510,7 @@ TEST_F (PresetFlows, AFailedWriteIsReportedAndChangesNothing)
         EXPECT_EQ (files(), before);
         EXPECT_EQ (contentOf (userFile ("Bass")), bass);
         EXPECT_EQ (activeId(), "Factory/Kick Drum Huge");
-        EXPECT_TRUE (display().startsWith ("Kick Drum Huge"));
+        EXPECT_EQ (display(), "Kick Drum Huge *");
         closeDialogs();
     }
 }
@@ -537,11 +557,14 @@ TEST_F (PresetFlows, DeletingAskedRefusedDoneAndFailed)
         writePreset (root().getChildFile ("Extra/Thing.wex"), 3.0f);
         editor->refreshPresetList();
 
+        load ("Factory/Default");   // inputGain 0, which the presets below keep
+
         if (c.active.isNotEmpty())
             load (c.active);
 
-        editor->slotPresetIds[(size_t) slot()] = c.active;
         setPlain ("inputGain", 1.5f);
+        pumpMessages (40);
+        editor->slotPresetIds[(size_t) slot()] = c.active;
         const auto valuesBefore = liveValues (processor);
         const auto defaultBytes = bytesOf (root().getChildFile ("Factory/Default.wex"));
 
@@ -580,8 +603,9 @@ TEST_F (PresetFlows, DeletingAskedRefusedDoneAndFailed)
         }
         else if (c.activeAfter == "Factory/Default")
         {
-            // The values stayed; the name is no longer the deleted one.
-            EXPECT_TRUE (display().startsWith ("Default"));
+            // The values stayed, modified against the deleted preset; the name is no longer its name.
+            EXPECT_TRUE (activeSlotModified());
+            EXPECT_EQ (display(), "Default *");
             EXPECT_EQ (liveValues (processor), valuesBefore);
         }
         else
