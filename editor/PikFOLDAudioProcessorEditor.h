@@ -153,6 +153,17 @@ public:
     GroupedPresetList groupPresetList() const;
 
     //==============================================================================
+    // Call-outs (any thread: off the message thread they hop to it).
+    void closePresetMenu();
+    void dismissStateMenu();
+
+    /** The right-click action of "A" and "B": the copy, paste and reset menu of that slot. */
+    void openStateMenu (int slot, juce::Component& anchorButton);
+
+    /** True for a call-out box that is on screen. */
+    static bool isShowingCallOut (juce::Component* component);
+
+    //==============================================================================
     // Preset menu and the load, save and delete flows (message thread).
     void openPresetMenu();
     void stepPreset (int direction);
@@ -169,17 +180,6 @@ public:
     /** Deletes the preset that the confirmation named (not whatever the
         active slot holds by the time it is answered). */
     void deleteCurrentPreset (int result, const juce::String& presetId);
-
-    //==============================================================================
-    // Call-outs (any thread: off the message thread they hop to it).
-    void closePresetMenu();
-    void dismissStateMenu();
-
-    /** The right-click action of "A" and "B": the copy, paste and reset menu of that slot. */
-    void openStateMenu (int slot, juce::Component& anchorButton);
-
-    /** True for a call-out box that is on screen. */
-    static bool isShowingCallOut (juce::Component* component);
 
     //==============================================================================
     // Members, in construction order (destroyed in reverse; a member that
