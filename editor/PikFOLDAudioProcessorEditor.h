@@ -46,6 +46,7 @@ class PresetManager;
     - EditorUpdatePath.cpp             listeners and the refreshes they run
     - EditorCallouts.cpp               closing the two call-out boxes
     - EditorPresetList.cpp             the list of preset files and its groups
+    - EditorPresetFlows.cpp            the preset menu, loading, saving, deleting
     - EditorPendingActions.cpp         actions whose flows are not wired yet
 
     Threads: parameterChanged may run on the audio thread and touches only
@@ -161,6 +162,24 @@ public:
 
     /** True for a call-out box that is on screen. */
     static bool isShowingCallOut (juce::Component* component);
+
+    //==============================================================================
+    // Preset menu and the load, save and delete flows (message thread).
+    void openPresetMenu();
+    void stepPreset (int direction);
+
+    /** Loads a preset into the active slot; false (after the failure dialog)
+        when it could not be loaded. */
+    bool loadPreset (const juce::String& presetId);
+
+    void openSavePresetDialog();
+    void handleSavePresetName (int result, const juce::String& typedText);
+    void savePresetAs (const juce::String& cleanName);
+    void confirmDeleteCurrentPreset();
+
+    /** Deletes the preset that the confirmation named (not whatever the
+        active slot holds by the time it is answered). */
+    void deleteCurrentPreset (int result, const juce::String& presetId);
 
     //==============================================================================
     // Members, in construction order (destroyed in reverse; a member that

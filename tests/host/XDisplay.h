@@ -30,4 +30,8 @@ void getScreenSize (int& width, int& height);
 bool moveMouse (int x, int y);
 bool pressLeftButton (bool down);
 
+/** Turns the mouse wheel by notches where the mouse is: up (away from the
+    user) for positive counts, down for negative ones. */
+bool turnWheel (int notches);
+
 } // namespace pikfoldhost::xdisplay
