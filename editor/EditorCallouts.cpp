@@ -50,8 +50,18 @@ void PikFOLDAudioProcessorEditor::closePresetMenu()
         juce::Desktop::getInstance().getAnimator().cancelAnimation (box, true);
         box->removeComponentListener (this);
         box->setLookAndFeel (nullptr);
-        box->dismiss();   // asynchronous: the box deletes itself and its content
-        releaseFromClosingEditor (*this, *box);
+        presetCallout = nullptr;
+
+        if (closing)
+        {
+            // The window is going: box and content go with it, at once.
+            releaseFromClosingEditor (*this, *box);
+            delete box;
+        }
+        else
+        {
+            box->dismiss();   // asynchronous: the box deletes itself and its content
+        }
     }
 
     presetCallout = nullptr;

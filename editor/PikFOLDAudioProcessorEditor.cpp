@@ -278,6 +278,17 @@ PikFOLDAudioProcessorEditor::~PikFOLDAudioProcessorEditor()
 
     dismissStateMenu();
 
+    // A box closed a moment ago stays a child until the modal manager gets to
+    // deleting it, which it never does once its parent is gone: it goes now.
+    for (int i = getNumChildComponents(); --i >= 0;)
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (getChildComponent (i)))
+        {
+            box->removeComponentListener (this);
+            box->setLookAndFeel (nullptr);
+            removeChildComponent (box);
+            delete box;
+        }
+
     // 14.
     calloutLookAndFeel.reset();
     linksPanelToggle.setLookAndFeel (nullptr);

@@ -46,9 +46,9 @@ class PresetManager;
     - EditorUpdatePath.cpp             listeners and the refreshes they run
     - EditorCallouts.cpp               closing the two call-out boxes
     - EditorPresetList.cpp             the list of preset files and its groups
+    - EditorPresetFlows.cpp            the preset menu, loading, saving, deleting
     - EditorCommands.cpp               button clicks, keyboard commands, the press flash
     - EditorAbFlows.cpp                the A/B slot flows and the state clipboard
-    - EditorPendingActions.cpp         actions whose flows are not wired yet
 
     Threads: parameterChanged may run on the audio thread and touches only
     atomics and the poller's flag; everything else runs on the message thread.
@@ -172,6 +172,15 @@ public:
     /** Loads a preset into the active slot; false (after the failure dialog)
         when it could not be loaded. */
     bool loadPreset (const juce::String& presetId);
+
+    void openSavePresetDialog();
+    void handleSavePresetName (int result, const juce::String& typedText);
+    void savePresetAs (const juce::String& cleanName);
+    void confirmDeleteCurrentPreset();
+
+    /** Deletes the preset that the confirmation named (not whatever the
+        active slot holds by the time it is answered). */
+    void deleteCurrentPreset (int result, const juce::String& presetId);
 
     //==============================================================================
     // Buttons, commands and keys.

@@ -1,5 +1,7 @@
 #include "XDisplay.h"
 
+#include <cstdlib>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -85,6 +87,24 @@ bool pressLeftButton (bool down)
 
     if (d == nullptr || ! XTestFakeButtonEvent (d, 1, down ? True : False, CurrentTime))
         return false;
+
+    XFlush (d);
+    return true;
+}
+
+bool turnWheel (int notches)
+{
+    auto* d = display();
+
+    if (d == nullptr)
+        return false;
+
+    // Buttons 4 and 5 are the wheel's notches up and down.
+    const unsigned int button = notches > 0 ? 4 : 5;
+
+    for (int i = 0; i < std::abs (notches); ++i)
+        if (! XTestFakeButtonEvent (d, button, True, CurrentTime) || ! XTestFakeButtonEvent (d, button, False, CurrentTime))
+            return false;
 
     XFlush (d);
     return true;

@@ -34,4 +34,8 @@ bool pressLeftButton (bool down);
     Shift held around it when asked; sent to whichever window has the focus. */
 bool typeKey (const char* keysymName, bool withShift);
 
+/** Turns the mouse wheel by notches where the mouse is: up (away from the
+    user) for positive counts, down for negative ones. */
+bool turnWheel (int notches);
+
 } // namespace pikfoldhost::xdisplay

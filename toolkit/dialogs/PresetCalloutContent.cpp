@@ -197,6 +197,13 @@ void PresetCalloutContent::updateSize()
     if (box == nullptr)
         return;
 
+    // A fade-in still running would put the box back to the size it started
+    // with when it ends: end it first.
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+
+    if (animator.isAnimating (box))
+        animator.cancelAnimation (box, true);
+
     if (box->getWidth() != width || box->getHeight() != height)
         box->setSize (width, height);
 

@@ -64,6 +64,20 @@ namespace
             editor->ledMeter.stopTimer();
         }
 
+        /** Runs the newest dialog's fade-in to its end. */
+        void settleDialog()
+        {
+            advanceClock (300.0);
+
+            if (auto* host = dynamic_cast<juce::Timer*> (editor->topDialogHost.getComponent()))
+            {
+                host->timerCallback();
+                host->stopTimer();
+            }
+
+            pump (30);
+        }
+
         PikFOLDAudioProcessor processor;
         std::unique_ptr<PikFOLDAudioProcessorEditor> editor;
     };
@@ -104,6 +118,34 @@ void addEditorEntries (std::vector<Entry>& entries)
               auto& v = view (c);
               v.editor->openStateMenu (1, v.editor->slotButtonB);
               v.settle();
+          } },
+        { "preset-menu-open", [] (juce::Component& c)
+          {
+              auto& v = view (c);
+              v.editor->loadPreset ("Factory/Kick Drum Huge");
+              v.editor->openPresetMenu();
+              pump (30);
+              v.settle();
+          } },
+        { "save-dialog", [] (juce::Component& c)
+          {
+              auto& v = view (c);
+              v.editor->loadPreset ("Factory/Kick Drum Huge");
+              v.editor->openSavePresetDialog();
+              v.settleDialog();
+          } },
+        { "delete-question", [] (juce::Component& c)
+          {
+              auto& v = view (c);
+              v.editor->slotPresetIds[0] = "User/Deep Sub";
+              v.editor->confirmDeleteCurrentPreset();
+              v.settleDialog();
+          } },
+        { "load-failed", [] (juce::Component& c)
+          {
+              auto& v = view (c);
+              v.editor->loadPreset ("User/Not There");
+              v.settleDialog();
           } },
         { "bypassed", [] (juce::Component& c)
           {

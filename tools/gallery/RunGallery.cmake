@@ -26,7 +26,8 @@ set(required
     dialog-confirm_question@100.png dialog-name_typed@200.png preset-callout_folded@100.png
     preset-callout_warning@200.png state-menu_hover@100.png
     rescale_button-hover@100.png rescale_menu-row-hover@200.png rescale-two-sizes_menu-bottom-row-hover@100.png
-    editor_panels-closed@100.png editor_advanced-open@100.png editor_tuning-open@100.png editor_links-open@100.png)
+    editor_panels-closed@100.png editor_advanced-open@100.png editor_tuning-open@100.png editor_links-open@100.png
+    editor_preset-menu-open@100.png editor_save-dialog@200.png editor_delete-question@100.png editor_load-failed@100.png)
 list(APPEND written ${required})
 list(REMOVE_DUPLICATES written)
 

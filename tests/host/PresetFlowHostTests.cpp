@@ -1,0 +1,208 @@
+// The preset menu and the save and delete flows of the built pikFOLD.vst3 in
+// a real window of the test host (run under Xvfb), driven by mouse input
+// synthesised at the X server: open the menu, load a factory preset, save it
+// as a user preset, find it in the menu, delete it. What the plug-in did is
+// read from the files below its presets folder and from the state it hands
+// the host.
+
+#include "ComponentState.h"
+#include "EditorWindow.h"
+#include "HostCore.h"
+#include "XDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace
+{
+    using pikfoldhost::EditorWindowSession;
+
+    juce::File builtBundle()
+    {
+        auto* path = std::getenv ("PIKFOLD_VST3");
+        return path != nullptr ? juce::File (juce::String::fromUTF8 (path)) : juce::File();
+    }
+
+    juce::File presetsRoot()
+    {
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("wexLAB/pikFOLD/Presets");
+    }
+
+    // Places in the window at its base size. The menu opens under "<", the
+    // display and ">" (x 172 to 660), 6 px below them; its rows are 28 high
+    // inside a 4 px margin.
+    const juce::Point<int> presetDisplay { 416, 32 }, previousButton { 189, 32 };
+    const juce::Rectangle<int> menuArea { 172, 55, 488, 288 };
+
+    juce::Point<int> menuRow (int row)  { return { 296, 55 + 4 + row * 28 + 14 }; }
+
+    // Dialogs are centred in the window: the name dialog is 640 by 224 with
+    // SAVE at (182, 170); a two-line question is 480 by 180 with its confirm
+    // button at (102, 126). Both buttons are 128 by 32.
+    const juce::Point<int> saveButton { 128 + 182 + 64, 152 + 170 + 16 };
+    const juce::Point<int> confirmButton { 208 + 102 + 64, 174 + 126 + 16 };
+
+    struct HostedPresetFlows : public ::testing::Test
+    {
+        void SetUp() override
+        {
+            auto loaded = pikfoldhost::loadPlugin (builtBundle(), 48000.0, 512);
+            ASSERT_NE (loaded.plugin, nullptr) << loaded.error;
+            plugin = std::move (loaded.plugin);
+
+            session = std::make_unique<EditorWindowSession> (*plugin);
+            juce::String error;
+            ASSERT_TRUE (session->open (error)) << error;
+            session->waitUntilSettled();
+            ASSERT_EQ (session->getEditorScreenArea().getWidth(), 896);
+        }
+
+        void TearDown() override
+        {
+            session.reset();
+            plugin.reset();
+        }
+
+        void clickAt (juce::Point<int> editorPoint, int settleMs = 450)
+        {
+            const auto p = session->getEditorScreenArea().getTopLeft() + editorPoint;
+            ASSERT_TRUE (pikfoldhost::xdisplay::moveMouse (p.x, p.y));
+            EditorWindowSession::pump (20);
+            ASSERT_TRUE (pikfoldhost::xdisplay::pressLeftButton (true));
+            EditorWindowSession::pump (40);
+            ASSERT_TRUE (pikfoldhost::xdisplay::pressLeftButton (false));
+            EditorWindowSession::pump (40);
+
+            const auto away = session->getEditorScreenArea().getTopLeft() + juce::Point<int> (2, 520);
+            ASSERT_TRUE (pikfoldhost::xdisplay::moveMouse (away.x, away.y));   // and no double-click with the next press
+            EditorWindowSession::pump (settleMs);
+        }
+
+        void wheelAt (juce::Point<int> editorPoint, int notches)
+        {
+            const auto p = session->getEditorScreenArea().getTopLeft() + editorPoint;
+            ASSERT_TRUE (pikfoldhost::xdisplay::moveMouse (p.x, p.y));
+            EditorWindowSession::pump (20);
+            ASSERT_TRUE (pikfoldhost::xdisplay::turnWheel (notches));
+            EditorWindowSession::pump (300);
+        }
+
+        juce::Image grab (juce::Rectangle<int> editorArea) const
+        {
+            return session->grabScreenArea (editorArea + session->getEditorScreenArea().getTopLeft());
+        }
+
+        /** The active slot's preset id, as the plug-in stores it in the host's project. */
+        juce::String activePresetId() const
+        {
+            const auto component = pikfoldhost::componentState (*plugin);
+
+            if (component.getSize() >= 8)
+                if (auto state = pikfoldhost::stateDocument (component))
+                    if (auto* ui = state->getChildByName ("UI"))
+                        return ui->getStringAttribute (state->getIntAttribute ("isStateA") != 0 ? "presetA" : "presetB");
+
+            return {};
+        }
+
+        /** Every PARAM of a preset file, at any depth, as id and value (bypass left out). */
+        static std::map<juce::String, double> storedValues (const juce::File& preset)
+        {
+            std::map<juce::String, double> values;
+            std::function<void (const juce::XmlElement&)> collect = [&] (const juce::XmlElement& e)
+            {
+                for (auto* child : e.getChildIterator())
+                {
+                    if (child->hasTagName ("PARAM") && child->getStringAttribute ("id") != "bypassOn")
+                        values[child->getStringAttribute ("id")] = child->getDoubleAttribute ("value");
+
+                    collect (*child);
+                }
+            };
+
+            if (auto xml = juce::parseXML (preset))
+                collect (*xml);
+
+            return values;
+        }
+
+        static bool differs (const juce::Image& a, const juce::Image& b)
+        {
+            if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+                return true;
+
+            int changed = 0;
+
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x)
+                {
+                    const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+
+                    if (std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) + std::abs (p.getBlue() - q.getBlue()) > 24)
+                        ++changed;
+                }
+
+            return changed > a.getWidth() * a.getHeight() / 20;
+        }
+
+        std::unique_ptr<juce::AudioPluginInstance> plugin;
+        std::unique_ptr<EditorWindowSession> session;
+    };
+}
+
+TEST_F (HostedPresetFlows, LoadSaveFindAndDeleteAPresetWithTheMouse)
+{
+    ASSERT_EQ (activePresetId(), "Factory/Default");
+    const auto closedMenu = grab (menuArea);
+
+    // The display opens the menu, which stays open.
+    clickAt (presetDisplay, 1200);
+    EXPECT_TRUE (differs (grab (menuArea), closedMenu));
+
+    // Its third row (Default first, then 808 Transition) loads that preset.
+    clickAt (menuRow (2));
+    EXPECT_EQ (activePresetId(), "Factory/808 Transition");
+    const auto factoryFile = presetsRoot().getChildFile ("Factory/808 Transition.wex");
+    ASSERT_TRUE (factoryFile.existsAsFile());
+    const auto factoryValues = storedValues (factoryFile);
+    ASSERT_EQ (factoryValues.size(), 17u);
+
+    // Reopened, the menu shows the loaded preset in its second row; one turn
+    // of the wheel brings FACTORY into view. Fold it, then "Save Preset" (the
+    // third row left) and SAVE with the suggested name.
+    clickAt (presetDisplay);
+    wheelAt (menuRow (3), 1);
+    clickAt (menuRow (0));
+    clickAt (menuRow (2));
+    clickAt (saveButton);
+
+    const auto userFile = presetsRoot().getChildFile ("User/808 Transition.wex");
+    ASSERT_TRUE (userFile.existsAsFile());
+    EXPECT_EQ (activePresetId(), "User/808 Transition");
+
+    // The new file holds the loaded preset's values (the live state it was saved from).
+    const auto userValues = storedValues (userFile);
+    ASSERT_EQ (userValues.size(), 17u);
+
+    for (const auto& [id, value] : factoryValues)
+        EXPECT_NEAR (userValues.at (id), value, 1.0e-4 * std::max (1.0, std::abs (value))) << id;
+
+    // "<" goes to the last factory preset; the menu now holds USER and the new
+    // preset below the folded FACTORY, and its row loads it again.
+    clickAt (previousButton);
+    EXPECT_TRUE (activePresetId().startsWith ("Factory/"));
+    clickAt (presetDisplay);
+    clickAt (menuRow (2));
+    EXPECT_EQ (activePresetId(), "User/808 Transition");
+
+    // "Delete Current Preset" (the sixth row) asks; confirming deletes the file and loads Default.
+    clickAt (presetDisplay);
+    clickAt (menuRow (5));
+    EXPECT_TRUE (userFile.existsAsFile());   // not before the answer
+    clickAt (confirmButton);
+    EXPECT_FALSE (userFile.existsAsFile());
+    EXPECT_TRUE (factoryFile.existsAsFile());
+    EXPECT_EQ (activePresetId(), "Factory/Default");
+}
