@@ -165,23 +165,31 @@ TEST_F (CommandsWindow, ThePresetMenuCannotReopenFor220msAfterTheToggleClosedIt)
     ASSERT_NE (e.presetCallout.getComponent(), nullptr);
     pumpMessages (50);
 
-    // P closes it (the key reaches the editor from inside the menu) and blocks reopening.
-    const auto closedAt = juce::Time::getMillisecondCounter();
+    // P closes it (the key reaches the editor from inside the menu) and blocks
+    // reopening until 220 ms after the close.
+    const auto before = juce::Time::getMillisecondCounter();
     EXPECT_TRUE (key ('p'));
+    const auto after = juce::Time::getMillisecondCounter();
     EXPECT_EQ (e.presetCallout.getComponent(), nullptr);
-    EXPECT_TRUE (e.isPresetMenuReopenBlocked());
-    EXPECT_GE (e.presetMenuReopenBlockedUntil, closedAt + 220);
+    EXPECT_GE (e.presetMenuReopenBlockedUntil, before + 220);
+    EXPECT_LE (e.presetMenuReopenBlockedUntil, after + 220);
+
+    // While blocked, neither P nor a display click reopens it. A loaded machine
+    // may spend more than 220 ms between two steps here, so the deadline is
+    // moved out of reach for these steps and put back afterwards.
+    const auto deadline = e.presetMenuReopenBlockedUntil;
+    e.presetMenuReopenBlockedUntil = juce::Time::getMillisecondCounter() + 60000;
 
     EXPECT_TRUE (key ('p'));
     EXPECT_EQ (e.presetCallout.getComponent(), nullptr);
-
-    // A display click runs the same toggle.
     e.buttonClicked (&e.presetDisplay);
     EXPECT_EQ (e.presetCallout.getComponent(), nullptr);
-    ASSERT_LT (juce::Time::getMillisecondCounter() - closedAt, 200u) << "the machine paused too long to test the block";
 
+    e.presetMenuReopenBlockedUntil = deadline;
+
+    // Once the deadline has passed, P opens it again.
     EXPECT_TRUE (pumpUntil ([&] { return ! e.isPresetMenuReopenBlocked(); }, 1000));
-    EXPECT_GE (juce::Time::getMillisecondCounter(), closedAt + 220);
+    EXPECT_GE (juce::Time::getMillisecondCounter(), deadline);
     EXPECT_TRUE (key ('p'));
     EXPECT_NE (e.presetCallout.getComponent(), nullptr);
 
