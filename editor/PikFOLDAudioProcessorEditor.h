@@ -47,7 +47,8 @@ class PresetManager;
     - EditorCallouts.cpp               closing the two call-out boxes
     - EditorPresetList.cpp             the list of preset files and its groups
     - EditorPresetFlows.cpp            the preset menu, loading, saving, deleting
-    - EditorPendingActions.cpp         actions whose flows are not wired yet
+    - EditorCommands.cpp               button clicks, keyboard commands, the press flash
+    - EditorAbFlows.cpp                the A/B slot flows and the state clipboard
 
     Threads: parameterChanged may run on the audio thread and touches only
     atomics and the poller's flag; everything else runs on the message thread.
@@ -182,6 +183,42 @@ public:
     void deleteCurrentPreset (int result, const juce::String& presetId);
 
     //==============================================================================
+    // Buttons, commands and keys.
+
+    /** A short white flash over a component (a pressed button), in front of
+        everything but an open dialog. */
+    void flashComponent (juce::Component& target, float strength);
+
+    /** The preset display's click and the P key: closes an open preset menu
+        (and keeps it from reopening for 220 ms), or opens it. */
+    void togglePresetMenu();
+    void blockPresetMenuReopen();
+    bool isPresetMenuReopenBlocked() const noexcept;
+
+    /** True while a text field (or anything inside one) has the keyboard focus. */
+    static bool isTextEditingActive();
+
+    void toggleBypass();
+    void cycleLimiterMode();
+    void switchShortcuts();
+
+    //==============================================================================
+    // A/B flows.
+
+    /** The "A" / "B" click: makes the slot live and closes the state menu. */
+    void selectSlotByClick (int slot);
+
+    /** The A key: makes the other slot live. */
+    void switchAbSlot();
+
+    /** The C key: copies the live slot into the other one. */
+    void copySlotToOther();
+
+    bool copySlotToClipboard (int slot);
+    bool pasteSlotFromClipboard (int slot);
+    void flashSlotButton (int slot);
+
+    //==============================================================================
     // Members, in construction order (destroyed in reverse; a member that
     // refers to another is declared after it).
 
@@ -305,6 +342,11 @@ private:
     void bringToFrontWithFocus (juce::Component& component);
     std::vector<InteractiveSlider*> allKnobs();
     std::vector<BarButton*> listenedBarButtons();
+
+    void startPressFlash (juce::Component& target, float strength, int repeats);
+    BarButton& slotButton (int slot) noexcept;
+    void showLiveSlot (int slot);
+    bool isPastableSlotState (const juce::MemoryBlock& data);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PikFOLDAudioProcessorEditor)
 };

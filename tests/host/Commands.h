@@ -19,7 +19,7 @@ int runRender (const Invocation&);
 /** demo [--param ...] [--preset ID]: the built-in test signal, levels only. */
 int runDemo (const Invocation&);
 
-/** editor [--scale 75|100|150|200] [--screenshot FILE.png] [--seconds N] */
+/** editor [--scale 75|100|150|200] [--keys LETTERS] [--screenshot FILE.png] [--seconds N] */
 int runEditor (const Invocation&);
 
 /** The parameter list of info. */

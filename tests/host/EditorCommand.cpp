@@ -12,6 +12,7 @@ namespace
 {
     constexpr int screenshotDelayMs = 1500;   // size negotiation done, meter lit
     constexpr double longestRunSeconds = 24.0 * 3600.0;
+    constexpr int maxKeys = 32;
 
     int failWith (const juce::String& message)
     {
@@ -21,7 +22,7 @@ namespace
 }
 
 juce::Result readEditorOptions (const juce::String& scale, const juce::String& screenshot,
-                                const juce::String& seconds, EditorCommandOptions& out)
+                                const juce::String& seconds, const juce::String& keys, EditorCommandOptions& out)
 {
     out = {};
 
@@ -62,6 +63,15 @@ juce::Result readEditorOptions (const juce::String& scale, const juce::String& s
         out.seconds = value;
     }
 
+    if (keys.isNotEmpty())
+    {
+        if (! keys.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") || keys.length() > maxKeys)
+            return juce::Result::fail ("--keys takes up to " + juce::String (maxKeys)
+                                       + " letters to type into the window, such as \"i\" for the advanced panel, not \"" + keys + "\"");
+
+        out.keys = keys;
+    }
+
     return juce::Result::ok();
 }
 
@@ -96,6 +106,16 @@ int runEditorCommand (const juce::File& bundle, const EditorCommandOptions& opti
                   << session.getEditorScreenArea().toString()
                   << (timed ? " for " + juce::String (options.seconds) + " s" : wantsShot ? juce::String() : " until its window is closed")
                   << std::endl;
+
+        if (options.keys.isNotEmpty())
+        {
+            session.waitUntilSettled();
+
+            if (! session.clickBackground() || ! EditorWindowSession::typeLetters (options.keys))
+                return failWith ("cannot type into the editor's window");
+
+            std::cout << "Typed: " << options.keys << std::endl;
+        }
 
         const auto end = juce::Time::getMillisecondCounterHiRes() + runMs;
 

@@ -8,7 +8,7 @@ int runEditor (const Invocation& invocation)
 {
     EditorCommandOptions options;
     const auto checked = readEditorOptions (invocation.value ("--scale"), invocation.value ("--screenshot"),
-                                            invocation.value ("--seconds"), options);
+                                            invocation.value ("--seconds"), invocation.value ("--keys"), options);
 
     if (checked.failed())
         return fail (checked.getErrorMessage());

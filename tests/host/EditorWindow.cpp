@@ -186,6 +186,42 @@ bool EditorWindowSession::open (juce::String& error)
     return true;
 }
 
+bool EditorWindowSession::clickBackground()
+{
+    const auto area = getEditorScreenArea();
+
+    if (area.isEmpty())
+        return false;
+
+    const auto scale = (double) area.getWidth() / 896.0;
+    const auto at = area.getTopLeft() + juce::Point<int> (juce::roundToInt (448 * scale), juce::roundToInt (60 * scale));
+
+    if (! xdisplay::moveMouse (at.x, at.y))
+        return false;
+
+    pump (30);
+    const bool clicked = xdisplay::pressLeftButton (true);
+    pump (40);
+    xdisplay::pressLeftButton (false);
+    pump (100);
+    return clicked;
+}
+
+bool EditorWindowSession::typeLetters (const juce::String& letters)
+{
+    for (auto c : letters)
+    {
+        const char name[] { (char) juce::CharacterFunctions::toLowerCase (c), 0 };
+
+        if (! juce::CharacterFunctions::isLetter (c) || c > 127 || ! xdisplay::typeKey (name, juce::CharacterFunctions::isUpperCase (c)))
+            return false;
+
+        pump (80);
+    }
+
+    return true;
+}
+
 void EditorWindowSession::pump (int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;

@@ -42,6 +42,15 @@ public:
     /** Where the plug-in's editor is on the screen, in screen pixels. */
     juce::Rectangle<int> getEditorScreenArea() const;
 
+    /** A click on the window's background (below the top bar, between the two
+        sections), as a user makes before typing: it moves the keyboard focus
+        into the plug-in's window. */
+    bool clickBackground();
+
+    /** Types letters into the focused window with synthesised key presses
+        (an upper-case letter with Shift held); false when one cannot be sent. */
+    static bool typeLetters (const juce::String& letters);
+
     /** What the X server shows in the editor's area (the embedded plug-in
         window included); invalid without a display. */
     juce::Image grabEditor() const;

@@ -7,11 +7,14 @@
 #include "EditorCommand.h"
 #include "EditorWindow.h"
 #include "HostCore.h"
+#include "ParameterTable.h"
 #include "XDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -286,6 +289,109 @@ TEST_F (HostedEditorWindow, BypassFromTheHostDimsTheWindowBelowTheTopBar)
     EXPECT_TRUE (waitUntil ([&] { return ! differs (grab (knobArea), lit); }));
 }
 
+namespace
+{
+    /** The plug-in's own state document as the host would save it now. */
+    std::unique_ptr<juce::XmlElement> savedPlugInState (juce::AudioPluginInstance& plugin)
+    {
+        const auto component = pikfoldhost::componentState (plugin);
+        return component.getSize() >= 8 ? pikfoldhost::stateDocument (component) : nullptr;
+    }
+
+    /** A parameter's value (in its own units) in a slot of a saved state. */
+    double slotValue (const juce::XmlElement& state, const char* slotTag, const char* id)
+    {
+        juce::MemoryBlock block;
+
+        if (auto* slot = state.getChildByName (slotTag))
+            block.fromBase64Encoding (slot->getAllSubText());
+
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize()))
+            for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+                if (param->getStringAttribute ("id") == id)
+                    return param->getDoubleAttribute ("value");
+
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+
+    /** What the host hears from the plug-in about one parameter. */
+    struct HostEar : juce::AudioProcessorListener
+    {
+        explicit HostEar (int index) : watched (index) {}
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override          { if (index == watched) ++changes; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override              {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override      { if (index == watched) ++gestures; }
+
+        const int watched;
+        std::atomic<int> changes { 0 }, gestures { 0 };
+    };
+}
+
+TEST_F (HostedEditorWindow, KeysAndClicksDriveThePlugInAndTheSavedStateHoldsThem)
+{
+    auto& bypass = parameter ("bypassOn");
+    auto& amplitude = parameter ("bassAmplitude");
+    ASSERT_LT (bypass.getValue(), 0.5f);
+
+    HostEar ear (bypass.getParameterIndex());
+    plugin->addListener (&ear);
+
+    const auto waitFor = [] (const std::function<bool()>& condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 3000;
+
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            EditorWindowSession::pump (20);
+
+        return condition();
+    };
+
+    auto saved = savedPlugInState (*plugin);
+    ASSERT_NE (saved, nullptr);
+    ASSERT_EQ (saved->getIntAttribute ("isStateA", -1), 1);
+    const auto amplitudeInA = slotValue (*saved, "STATE_A", "bassAmplitude");
+    ASSERT_FALSE (std::isnan (amplitudeInA));
+
+    // A click moves the keyboard focus into the plug-in's window; B bypasses, and the host hears it.
+    ASSERT_TRUE (session->clickBackground());
+    ASSERT_TRUE (EditorWindowSession::typeLetters ("b"));
+    EXPECT_TRUE (waitFor ([&] { return bypass.getValue() > 0.5f; }));
+    EXPECT_GE (ear.changes.load(), 1);
+    EXPECT_EQ (ear.gestures.load(), 1);
+
+    // A makes slot B live; a drag on a knob moves its parameter there.
+    ASSERT_TRUE (EditorWindowSession::typeLetters ("a"));
+    EXPECT_TRUE (waitFor ([&]
+    {
+        auto state = savedPlugInState (*plugin);
+        return state != nullptr && state->getIntAttribute ("isStateA", -1) == 0;
+    }));
+
+    const auto before = amplitude.getValue();
+    drag ({ 88, 152 }, before > 0.5f ? juce::Point<int> (0, 60) : juce::Point<int> (0, -60));
+    EXPECT_GT (std::abs (amplitude.getValue() - before), 0.1f);
+
+    // Shift+B is B too: the bypass goes off again.
+    ASSERT_TRUE (EditorWindowSession::typeLetters ("B"));
+    EXPECT_TRUE (waitFor ([&] { return bypass.getValue() < 0.5f; }));
+    ASSERT_TRUE (EditorWindowSession::typeLetters ("b"));
+    EXPECT_TRUE (waitFor ([&] { return bypass.getValue() > 0.5f; }));
+    EXPECT_EQ (ear.gestures.load(), 3);
+
+    // The project the host saves now holds all of it.
+    saved = savedPlugInState (*plugin);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getIntAttribute ("isStateA", -1), 0);
+    EXPECT_EQ (saved->getIntAttribute ("globalBypassOn", -1), 1);
+    const pikfoldhost::ParameterTable table;
+    const auto* layout = table.find ("bassAmplitude")->reference;
+    EXPECT_NEAR (slotValue (*saved, "STATE_B", "bassAmplitude"), layout->convertFrom0to1 (amplitude.getValue()), 1.0e-3);
+    EXPECT_EQ (slotValue (*saved, "STATE_A", "bassAmplitude"), amplitudeInA);   // slot A kept its value
+
+    plugin->removeListener (&ear);
+}
+
 TEST_F (HostedEditorWindow, RestoringASavedStateShowsItsSlotAndPreset)
 {
     // The top bar at 100 %: the preset display and the A and B buttons. The
@@ -379,7 +485,7 @@ TEST (EditorCommandOptions, TypedValuesAreCheckedBeforeAnythingOpens)
 {
     using pikfoldhost::EditorCommandOptions;
 
-    struct Case { const char* scale; const char* screenshot; const char* seconds; bool ok; int percent; double seconds_; };
+    struct Case { const char* scale; const char* screenshot; const char* seconds; bool ok; int percent; double seconds_; const char* keys = ""; };
     const Case cases[] = {
         { "",      "",           "",      true,  0,   -1.0 },
         { "75",    "",           "",      true,  75,  -1.0 },
@@ -398,13 +504,19 @@ TEST (EditorCommandOptions, TypedValuesAreCheckedBeforeAnythingOpens)
         { "",      "",           "nan",   false, 0,   0.0 },
         { "",      "",           "1.2.3", false, 0,   0.0 },
         { "",      "",           "100000", false, 0,  0.0 },
+        { "",      "",           "",      true,  0,   -1.0, "i" },
+        { "",      "",           "",      true,  0,   -1.0, "IgBa" },
+        { "",      "",           "",      false, 0,   0.0,  "i g" },
+        { "",      "",           "",      false, 0,   0.0,  "1" },
+        { "",      "",           "",      false, 0,   0.0,  "\xc3\xa9" },
+        { "",      "",           "",      false, 0,   0.0,  "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.scale) + " | " + c.screenshot + " | " + c.seconds);
+        SCOPED_TRACE (juce::String (c.scale) + " | " + c.screenshot + " | " + c.seconds + " | " + c.keys);
         EditorCommandOptions options;
-        const auto result = pikfoldhost::readEditorOptions (c.scale, c.screenshot, c.seconds, options);
+        const auto result = pikfoldhost::readEditorOptions (c.scale, c.screenshot, c.seconds, juce::String::fromUTF8 (c.keys), options);
 
         EXPECT_EQ (result.wasOk(), c.ok) << result.getErrorMessage();
 
@@ -413,6 +525,7 @@ TEST (EditorCommandOptions, TypedValuesAreCheckedBeforeAnythingOpens)
             EXPECT_EQ (options.percent, c.percent);
             EXPECT_EQ (options.seconds, c.seconds_);
             EXPECT_EQ (options.screenshot != juce::File(), juce::String (c.screenshot).isNotEmpty());
+            EXPECT_EQ (options.keys, c.keys);
         }
         else
         {

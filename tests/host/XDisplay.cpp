@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace pikfoldhost::xdisplay
@@ -104,6 +105,33 @@ bool turnWheel (int notches)
     for (int i = 0; i < std::abs (notches); ++i)
         if (! XTestFakeButtonEvent (d, button, True, CurrentTime) || ! XTestFakeButtonEvent (d, button, False, CurrentTime))
             return false;
+
+    XFlush (d);
+    return true;
+}
+
+bool typeKey (const char* keysymName, bool withShift)
+{
+    auto* d = display();
+
+    if (d == nullptr)
+        return false;
+
+    const auto sym = XStringToKeysym (keysymName);
+    const auto code = sym != NoSymbol ? XKeysymToKeycode (d, sym) : 0;
+    const auto shift = XKeysymToKeycode (d, XK_Shift_L);
+
+    if (code == 0 || (withShift && shift == 0))
+        return false;
+
+    if (withShift)
+        XTestFakeKeyEvent (d, shift, True, CurrentTime);
+
+    XTestFakeKeyEvent (d, code, True, CurrentTime);
+    XTestFakeKeyEvent (d, code, False, CurrentTime);
+
+    if (withShift)
+        XTestFakeKeyEvent (d, shift, False, CurrentTime);
 
     XFlush (d);
     return true;

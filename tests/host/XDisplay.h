@@ -30,6 +30,10 @@ void getScreenSize (int& width, int& height);
 bool moveMouse (int x, int y);
 bool pressLeftButton (bool down);
 
+/** Presses and releases the key of an X keysym name ("b", "Right"), with
+    Shift held around it when asked; sent to whichever window has the focus. */
+bool typeKey (const char* keysymName, bool withShift);
+
 /** Turns the mouse wheel by notches where the mouse is: up (away from the
     user) for positive counts, down for negative ones. */
 bool turnWheel (int notches);

@@ -21,12 +21,13 @@ int main (int argc, char** argv)
         { "demo", "[--param ID=VALUE ...] [--preset ID]",
           "renders a built-in 4 s test signal and prints input and output levels",
           0, { "--param", "--preset" }, runDemo },
-        { "editor", "[--scale 75|100|150|200] [--screenshot FILE.png] [--seconds N]",
+        { "editor", "[--scale 75|100|150|200] [--keys LETTERS] [--screenshot FILE.png] [--seconds N]",
           "opens the plug-in's own editor in a window (it needs a display) with the\n"
           "demo signal playing, until the window is closed; --scale stores the\n"
-          "interface size first, --screenshot writes a PNG of the window and closes it,\n"
-          "--seconds closes it after N seconds",
-          0, { "--scale", "--screenshot", "--seconds" }, runEditor },
+          "interface size first, --keys clicks the window and types the letters\n"
+          "(its keyboard shortcuts, e.g. i for the advanced panel), --screenshot\n"
+          "writes a PNG of the window and closes it, --seconds closes it after N seconds",
+          0, { "--scale", "--keys", "--screenshot", "--seconds" }, runEditor },
     };
 
     juce::StringArray args;

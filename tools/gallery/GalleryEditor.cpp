@@ -1,6 +1,6 @@
 // Gallery entries of the product editor: the whole window at its base size
-// with the panels closed and with each panel open, the meter lit by a steady
-// level and bypass on.
+// with the panels closed, with each panel open and with the A/B state menu
+// open, the meter lit by a steady level and bypass on.
 
 #include "Gallery.h"
 
@@ -111,6 +111,12 @@ void addEditorEntries (std::vector<Entry>& entries)
           {
               auto& v = view (c);
               v.editor->toggleLinksPanel();
+              v.settle();
+          } },
+        { "state-menu-open", [] (juce::Component& c)
+          {
+              auto& v = view (c);
+              v.editor->openStateMenu (1, v.editor->slotButtonB);
               v.settle();
           } },
         { "preset-menu-open", [] (juce::Component& c)
