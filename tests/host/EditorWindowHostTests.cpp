@@ -5,10 +5,8 @@
 
 #include "ComponentState.h"
 #include "EditorCommand.h"
-#include "EditorWindow.h"
-#include "HostCore.h"
+#include "HostedWindowTest.h"
 #include "ParameterTable.h"
-#include "XDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +17,6 @@
 namespace
 {
     using pikfoldhost::EditorWindowSession;
-
-    juce::File builtBundle()
-    {
-        auto* path = std::getenv ("PIKFOLD_VST3");
-        return path != nullptr ? juce::File (juce::String::fromUTF8 (path)) : juce::File();
-    }
 
     /** One control of the window at its base size: where to grab it and which
         way a drag moves it (0, 0 for a button, which is clicked). */
@@ -61,46 +53,8 @@ namespace
 
     const juce::Point<int> advancedButtonCentre { 769, 32 };
 
-    struct HostedEditorWindow : public ::testing::Test
+    struct HostedEditorWindow : public pikfoldhost::HostedWindowTest
     {
-        void SetUp() override
-        {
-            auto loaded = pikfoldhost::loadPlugin (builtBundle(), 48000.0, 512);
-            ASSERT_NE (loaded.plugin, nullptr) << loaded.error;
-            plugin = std::move (loaded.plugin);
-
-            session = std::make_unique<EditorWindowSession> (*plugin);
-            juce::String error;
-            ASSERT_TRUE (session->open (error)) << error;
-            session->waitUntilSettled();
-            ASSERT_EQ (session->getEditorScreenArea().getWidth(), 896);
-            ASSERT_EQ (session->getEditorScreenArea().getHeight(), 528);
-        }
-
-        void TearDown() override
-        {
-            session.reset();
-            plugin.reset();
-        }
-
-        juce::Point<int> onScreen (juce::Point<int> editorPoint) const
-        {
-            return session->getEditorScreenArea().getTopLeft() + editorPoint;
-        }
-
-        void mouseTo (juce::Point<int> editorPoint)
-        {
-            const auto p = onScreen (editorPoint);
-            ASSERT_TRUE (pikfoldhost::xdisplay::moveMouse (p.x, p.y));
-            EditorWindowSession::pump (15);
-        }
-
-        void press (bool down)
-        {
-            ASSERT_TRUE (pikfoldhost::xdisplay::pressLeftButton (down));
-            EditorWindowSession::pump (40);
-        }
-
         /** A drag as a hand makes it: press, move in small steps, release. */
         void drag (juce::Point<int> from, juce::Point<int> by)
         {
@@ -115,15 +69,6 @@ namespace
             EditorWindowSession::pump (450);
         }
 
-        void clickAt (juce::Point<int> at)
-        {
-            mouseTo (at);
-            press (true);
-            press (false);
-            mouseTo ({ 2, 520 });
-            EditorWindowSession::pump (450);
-        }
-
         void openAdvancedPanel()
         {
             clickAt (advancedButtonCentre);
@@ -135,11 +80,6 @@ namespace
             auto* p = pikfoldhost::findParameter (*plugin, id);
             EXPECT_NE (p, nullptr) << id;
             return *p;
-        }
-
-        juce::Image grab (juce::Rectangle<int> editorArea) const
-        {
-            return session->grabScreenArea (editorArea + session->getEditorScreenArea().getTopLeft());
         }
 
         /** Pumps until the window's pixels in the area differ from `before`. */
@@ -178,9 +118,6 @@ namespace
 
             return false;
         }
-
-        std::unique_ptr<juce::AudioPluginInstance> plugin;
-        std::unique_ptr<EditorWindowSession> session;
     };
 }
 

@@ -6,9 +6,7 @@
 // the host.
 
 #include "ComponentState.h"
-#include "EditorWindow.h"
-#include "HostCore.h"
-#include "XDisplay.h"
+#include "HostedWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +16,6 @@
 namespace
 {
     using pikfoldhost::EditorWindowSession;
-
-    juce::File builtBundle()
-    {
-        auto* path = std::getenv ("PIKFOLD_VST3");
-        return path != nullptr ? juce::File (juce::String::fromUTF8 (path)) : juce::File();
-    }
 
     juce::File presetsRoot()
     {
@@ -44,42 +36,8 @@ namespace
     const juce::Point<int> saveButton { 128 + 182 + 64, 152 + 170 + 16 };
     const juce::Point<int> confirmButton { 208 + 102 + 64, 174 + 126 + 16 };
 
-    struct HostedPresetFlows : public ::testing::Test
+    struct HostedPresetFlows : public pikfoldhost::HostedWindowTest
     {
-        void SetUp() override
-        {
-            auto loaded = pikfoldhost::loadPlugin (builtBundle(), 48000.0, 512);
-            ASSERT_NE (loaded.plugin, nullptr) << loaded.error;
-            plugin = std::move (loaded.plugin);
-
-            session = std::make_unique<EditorWindowSession> (*plugin);
-            juce::String error;
-            ASSERT_TRUE (session->open (error)) << error;
-            session->waitUntilSettled();
-            ASSERT_EQ (session->getEditorScreenArea().getWidth(), 896);
-        }
-
-        void TearDown() override
-        {
-            session.reset();
-            plugin.reset();
-        }
-
-        void clickAt (juce::Point<int> editorPoint, int settleMs = 450)
-        {
-            const auto p = session->getEditorScreenArea().getTopLeft() + editorPoint;
-            ASSERT_TRUE (pikfoldhost::xdisplay::moveMouse (p.x, p.y));
-            EditorWindowSession::pump (20);
-            ASSERT_TRUE (pikfoldhost::xdisplay::pressLeftButton (true));
-            EditorWindowSession::pump (40);
-            ASSERT_TRUE (pikfoldhost::xdisplay::pressLeftButton (false));
-            EditorWindowSession::pump (40);
-
-            const auto away = session->getEditorScreenArea().getTopLeft() + juce::Point<int> (2, 520);
-            ASSERT_TRUE (pikfoldhost::xdisplay::moveMouse (away.x, away.y));   // and no double-click with the next press
-            EditorWindowSession::pump (settleMs);
-        }
-
         void wheelAt (juce::Point<int> editorPoint, int notches)
         {
             const auto p = session->getEditorScreenArea().getTopLeft() + editorPoint;
@@ -87,11 +45,6 @@ namespace
             EditorWindowSession::pump (20);
             ASSERT_TRUE (pikfoldhost::xdisplay::turnWheel (notches));
             EditorWindowSession::pump (300);
-        }
-
-        juce::Image grab (juce::Rectangle<int> editorArea) const
-        {
-            return session->grabScreenArea (editorArea + session->getEditorScreenArea().getTopLeft());
         }
 
         /** The active slot's preset id, as the plug-in stores it in the host's project. */
@@ -146,9 +99,6 @@ namespace
 
             return changed > a.getWidth() * a.getHeight() / 20;
         }
-
-        std::unique_ptr<juce::AudioPluginInstance> plugin;
-        std::unique_ptr<EditorWindowSession> session;
     };
 }
 
