@@ -7,6 +7,7 @@
 
 #include "editor/PikFOLDAudioProcessorEditor.h"
 #include "processor/PikFOLDAudioProcessor.h"
+#include "support/FindComponent.h"
 #include "support/TestWindow.h"
 #include "toolkit/dialogs/ConfirmContent.h"
 #include "toolkit/dialogs/WexStateMenu.h"
@@ -24,18 +25,6 @@ using testsupport::pumpUntil;
 namespace
 {
     using E = PikFOLDAudioProcessorEditor;
-
-    E* productEditorIn (juce::Component& c)
-    {
-        if (auto* e = dynamic_cast<E*> (&c))
-            return e;
-
-        for (auto* child : c.getChildren())
-            if (auto* e = productEditorIn (*child))
-                return e;
-
-        return nullptr;
-    }
 
     /** The host's audio thread: blocks of 256 samples with automation of the
         bypass and a tracked parameter applied on that thread. */
@@ -128,7 +117,7 @@ TEST (CloseDownWindow, ClosingWithADialogOrAMenuOpenLeavesNothingBehind)
             std::unique_ptr<juce::AudioProcessorEditor> wrapper (processor.createEditorIfNeeded());
             ASSERT_NE (wrapper, nullptr);
             window.addAndMakeVisible (*wrapper);
-            auto* e = productEditorIn (*wrapper);
+            auto* e = testsupport::findComponentOfType<E> (*wrapper);
             ASSERT_NE (e, nullptr);
             pumpMessages (60);
 

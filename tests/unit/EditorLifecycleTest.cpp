@@ -4,6 +4,7 @@
 
 #include "editor/PikFOLDAudioProcessorEditor.h"
 #include "processor/PikFOLDAudioProcessor.h"
+#include "support/FindComponent.h"
 #include "support/MessagePump.h"
 #include "support/RealtimeGuard.h"
 
@@ -460,25 +461,12 @@ TEST (EditorLifecycle, AHundredWindowsOpenAndCloseWhileAudioAndAutomationRun)
         }
     });
 
-    // As a host opens the window: whatever the processor hands out, with the
-    // product editor somewhere inside it.
-    const std::function<E* (juce::Component&)> productEditorIn = [&] (juce::Component& c) -> E*
-    {
-        if (auto* e = dynamic_cast<E*> (&c))
-            return e;
-
-        for (auto* child : c.getChildren())
-            if (auto* e = productEditorIn (*child))
-                return e;
-
-        return nullptr;
-    };
-
     for (int i = 0; i < 100; ++i)
     {
         std::unique_ptr<juce::AudioProcessorEditor> window (p.createEditorIfNeeded());
         ASSERT_NE (window, nullptr);
-        auto* e = productEditorIn (*window);
+        // As a host opens it: the product editor inside what the processor hands out.
+        auto* e = testsupport::findComponentOfType<E> (*window);
         ASSERT_NE (e, nullptr);
 
         if (i % 3 == 0)
