@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -152,7 +153,12 @@ TEST (PresetLoadStress, LoadsThroughTheWindowWhileAudioAutomationAndHostSavesRun
             p->setValueNotifyingHost (random.nextFloat());
             p->endChangeGesture();
             ++automationSteps;
-            std::this_thread::yield();
+
+            // At a host's pace (still far above a real automation lane's rate):
+            // every change from this thread posts the window's attachments an
+            // update, and a flood of them under ThreadSanitizer would keep the
+            // message thread busy draining its queue for good.
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
     });
 
