@@ -308,16 +308,7 @@ void PikFOLDAudioProcessorEditor::registerModalDialog (juce::Component* host)
     if (host != nullptr)
         dialogHosts.emplace_back (host);
 
-    topDialogHost = dialogHosts.empty() ? nullptr : dialogHosts.back().getComponent();
-    dialogCount = (int) dialogHosts.size();
-
-    if (auto* top = topDialogHost.getComponent())
-    {
-        top->setBounds (0, 0, getWidth(), getHeight());
-        bringToFrontWithFocus (*top);
-    }
-
-    syncBypassView();
+    followDialogStack();
 }
 
 void PikFOLDAudioProcessorEditor::unregisterModalDialog (juce::Component* host)
@@ -326,6 +317,11 @@ void PikFOLDAudioProcessorEditor::unregisterModalDialog (juce::Component* host)
                                        [host] (const auto& entry) { return entry == nullptr || entry == host; }),
                        dialogHosts.end());
 
+    followDialogStack();
+}
+
+void PikFOLDAudioProcessorEditor::followDialogStack()
+{
     topDialogHost = dialogHosts.empty() ? nullptr : dialogHosts.back().getComponent();
     dialogCount = (int) dialogHosts.size();
 

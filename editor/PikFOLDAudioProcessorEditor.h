@@ -340,6 +340,10 @@ private:
     void setDelayControlCallbacks();
     void layoutPanels();
     void bringToFrontWithFocus (juce::Component& component);
+
+    /** After a dialog came or went: the newest open one is on top, covers the
+        window and has the focus; the bypass view follows. */
+    void followDialogStack();
     std::vector<InteractiveSlider*> allKnobs();
     std::vector<BarButton*> listenedBarButtons();
 
