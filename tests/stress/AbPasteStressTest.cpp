@@ -8,6 +8,7 @@
 #include "editor/PikFOLDAudioProcessorEditor.h"
 #include "processor/PikFOLDAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/StressTest.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@
 
 namespace
 {
-    double stressSeconds()
-    {
-        if (auto* text = std::getenv ("PIKFOLD_STRESS_SECONDS"))
-            return juce::jlimit (0.1, 3600.0, juce::String (text).getDoubleValue());
-        return 2.0;
-    }
-
     void setInputGain (PikFOLDAudioProcessor& p, float dB)
     {
         auto* gain = p.valueTreeState.getParameter ("inputGain");
@@ -77,7 +71,7 @@ TEST (AbPasteStress, APasteRacingHostRestoresLandsWholeOrNotAtAll)
     });
 
     int pastes = 0, torn = 0;
-    const auto end = juce::Time::getMillisecondCounterHiRes() + stressSeconds() * 1000.0;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + testsupport::stressSeconds() * 1000.0;
 
     while (juce::Time::getMillisecondCounterHiRes() < end)
     {

@@ -8,6 +8,7 @@
 #include "presets/PresetManager.h"
 #include "processor/PikFOLDAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/StressTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,6 @@
 
 namespace
 {
-    double stressSeconds()
-    {
-        if (auto* text = std::getenv ("PIKFOLD_STRESS_SECONDS"))
-            return juce::jlimit (0.1, 3600.0, juce::String (text).getDoubleValue());
-        return 2.0;
-    }
-
     // The parameters' live values in their own units, as processing reads them
     // (a switch automated to 0.3 reads as off).
     std::vector<float> liveValues (PikFOLDAudioProcessor& p)
@@ -81,14 +75,10 @@ TEST (ConcurrencyStress, AudioAutomationStateSlotsAndPresetsAtOnce)
 
     std::thread automation ([&] {
         juce::Random random (2);
-        const auto& parameters = processor.getParameters();
 
         while (running)
         {
-            auto* p = parameters[random.nextInt (parameters.size())];
-            p->beginChangeGesture();
-            p->setValueNotifyingHost (random.nextFloat());
-            p->endChangeGesture();
+            testsupport::automateRandomParameter (processor, random);
         }
     });
 
@@ -146,7 +136,7 @@ TEST (ConcurrencyStress, AudioAutomationStateSlotsAndPresetsAtOnce)
     // This thread is the message thread: the poller's and the meter's ticks run here.
     LEDBar meter (std::make_unique<ProcessorLevelSource> (processor));
     meter.setSize (48, 272);
-    testsupport::pumpMessages ((int) (stressSeconds() * 1000.0));
+    testsupport::pumpMessages ((int) (testsupport::stressSeconds() * 1000.0));
     running = false;
 
     for (auto* t : { &audio, &automation, &state, &presetUser })

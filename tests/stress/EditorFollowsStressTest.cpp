@@ -7,6 +7,7 @@
 #include "editor/PikFOLDAudioProcessorEditor.h"
 #include "processor/PikFOLDAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/StressTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@
 
 namespace
 {
-    double stressSeconds()
-    {
-        if (auto* text = std::getenv ("PIKFOLD_STRESS_SECONDS"))
-            return juce::jlimit (0.1, 3600.0, juce::String (text).getDoubleValue());
-        return 2.0;
-    }
-
     /** What the display must read for the processor's live slot. */
     juce::String expectedDisplay (PikFOLDAudioProcessor& p)
     {
@@ -85,7 +79,7 @@ TEST (ConcurrencyStress, TheWindowFollowsAutomationRestoresAndSlotSwitches)
     });
 
     // This thread is the message thread: both pollers and the change messages run here.
-    testsupport::pumpMessages ((int) (stressSeconds() * 1000.0));
+    testsupport::pumpMessages ((int) (testsupport::stressSeconds() * 1000.0));
     running = false;
     automation.join();
     host.join();

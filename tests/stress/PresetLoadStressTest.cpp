@@ -10,6 +10,7 @@
 #include "presets/PresetManager.h"
 #include "processor/PikFOLDAudioProcessor.h"
 #include "support/MessagePump.h"
+#include "support/StressTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,6 @@
 
 namespace
 {
-    double stressSeconds()
-    {
-        if (auto* text = std::getenv ("PIKFOLD_STRESS_SECONDS"))
-            return juce::jlimit (0.1, 3600.0, juce::String (text).getDoubleValue());
-        return 2.0;
-    }
-
     /** What a host hears: every parameter notification, on whichever thread
         sets the value (the message thread, under the state lock, during a load). */
     struct HostListener : juce::AudioProcessorListener
@@ -144,14 +138,10 @@ TEST (PresetLoadStress, LoadsThroughTheWindowWhileAudioAutomationAndHostSavesRun
 
     std::thread automation ([&] {
         juce::Random random (2);
-        const auto& parameters = processor.getParameters();
 
         while (running)
         {
-            auto* p = parameters[random.nextInt (parameters.size())];
-            p->beginChangeGesture();
-            p->setValueNotifyingHost (random.nextFloat());
-            p->endChangeGesture();
+            testsupport::automateRandomParameter (processor, random);
             ++automationSteps;
 
             // At a host's pace (still far above a real automation lane's rate):
@@ -165,7 +155,7 @@ TEST (PresetLoadStress, LoadsThroughTheWindowWhileAudioAutomationAndHostSavesRun
     // This thread is the message thread: the window's loads, steps and saves,
     // with the poller's ticks in between.
     juce::Random random (3);
-    const auto end = juce::Time::getMillisecondCounterHiRes() + stressSeconds() * 1000.0;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + testsupport::stressSeconds() * 1000.0;
 
     while (juce::Time::getMillisecondCounterHiRes() < end)
     {
