@@ -272,9 +272,12 @@ private:
             }
         }
 
+        // The coefficients move within the block only while an input steps
+        // through it; otherwise one refresh with the block's values, which for
+        // tuning glides that jumped above are the values they reached.
         bool coefficientsMove = false;
         for (auto s : coefficientInputSmoothers)
-            coefficientsMove = coefficientsMove || g[s].ramping;
+            coefficientsMove = coefficientsMove || g[s].steps;
 
         // Refreshes the filters' coefficients too when a set was remade.
         if (! coefficientsMove)

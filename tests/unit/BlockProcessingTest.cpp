@@ -740,3 +740,69 @@ TEST (BlockProcessing, FastAndLibraryMathSoundTheSame)
         EXPECT_LT (maxAbsDifference (a, b), 1.0e-3f) << (move ? "moving" : "steady"); // below -60 dB of full scale
     }
 }
+
+TEST (BlockProcessing, TheGritTuningGlidesRefreshTheCoefficientsWhileGritIsSilent)
+{
+    // With LOW Grit at 0 the tuning glides jump by whole blocks; the grit
+    // filters' coefficients must still follow the values reached, block by
+    // block, whatever else moves (nothing, the trafo, a coefficient input),
+    // and the sound must not notice. (With a coefficient input gliding too,
+    // the change test may remake the other sets a part earlier or later.)
+    using namespace pikfold::dsp;
+    using P = PikFOLDAudioProcessor;
+
+    struct Tuning { const char* name; int input; LinearSmoother P::* smoother; void (P::* set) (float); float to; };
+    const Tuning tunings[] {
+        { "LIMIT", kInputTuningLimit,   &P::tuningLimitSmoother,   &P::setTuningLimit,   30.0f },
+        { "HP X",  kInputTuningHpRatio, &P::tuningHpRatioSmoother, &P::setTuningHpRatio, 2.0f },
+        { "LP X",  kInputTuningLpRatio, &P::tuningLpRatioSmoother, &P::setTuningLpRatio, 3.0f },
+    };
+
+    struct Companion { const char* name; const char* id; float value; bool soundsTheSame; };
+    const Companion companions[] { { "alone", nullptr, 0.0f, true }, { "trafo switching on", "trafoOn", 1.0f, true },
+                                   { "LOW frequency gliding", "bassFrequency", 90.0f, false } };
+
+    constexpr int blockSize = 64;
+
+    for (const auto& tuning : tunings)
+    {
+        for (const auto& companion : companions)
+        {
+          [&] {
+            SCOPED_TRACE (std::string (tuning.name) + ", " + companion.name);
+            const auto quiet = [] (P& p) { setParameter (p, "pik", 0.0f); setParameter (p, "trafoOn", 0.0f); };
+            auto p = makePrepared (48000.0, blockSize, 2, quiet);
+            auto still = makePrepared (48000.0, blockSize, 2, quiet); // the same without the tuning glide
+            auto a = makeMix (2, 200 * blockSize, 48000.0);
+            auto b = a;
+            auto& smoother = (*p).*tuning.smoother;
+
+            int block = 0;
+            for (int start = 0; start < a.getNumSamples(); start += blockSize, ++block)
+            {
+                if (block == 8)
+                {
+                    ((*p).*tuning.set) (tuning.to);
+
+                    for (auto* q : { p.get(), still.get() })
+                        if (companion.id != nullptr)
+                            setParameter (*q, companion.id, companion.value);
+                }
+
+                juce::AudioBuffer<float> va (a.getArrayOfWritePointers(), 2, start, blockSize);
+                juce::AudioBuffer<float> vb (b.getArrayOfWritePointers(), 2, start, blockSize);
+                juce::MidiBuffer midi;
+                p->processBlock (va, midi);
+                still->processBlock (vb, midi);
+
+                ASSERT_NEAR (p->coefficientInputsLast[(size_t) tuning.input], smoother.getCurrentValue(),
+                             coefficientInputThresholds[(size_t) tuning.input]) << "block " << block;
+            }
+
+            EXPECT_FALSE (smoother.isSmoothing());
+            EXPECT_EQ (p->coefficientInputsLast[(size_t) tuning.input], tuning.to);
+            EXPECT_TRUE (identical (a, b) || ! companion.soundsTheSame);
+          }(); // one case: a failed assertion ends it, not the table
+        }
+    }
+}
