@@ -520,7 +520,10 @@ private:
         applyGainRamp (buffer, numProcessed, n, g0, g1);
     }
 
-    /** Both channels side by side; in mono the right lane idles. */
+    /** Both channels side by side; in mono the right lane idles. The limiter
+        would bound a sample that is not a finite number (an overflow from
+        absurd input levels) to a full-scale level that looks like sound, so
+        it notes one at its input for the overflow check of the meters. */
     void runLimiter() noexcept
     {
         auto& amountSmoother = p.limiterAmountSmoother;
@@ -539,6 +542,7 @@ private:
         auto gain = Pair::of (p.limiterGain[0], p.limiterGain[1]);
         auto amount = Pair::both (amountSmoother.getCurrentValue());
         auto release = Pair::both (releaseSmoother.getCurrentValue());
+        auto notFinite = Pair::both (0.0f); // x - x is 0 for a finite x, NaN otherwise
 
         for (int k = 0; k < n; ++k)
         {
@@ -548,7 +552,9 @@ private:
             if (releaseRamps)
                 release = Pair::both (releaseSmoother.getNextValue());
 
-            const auto y = limitFrame (Pair::of (left[k], stereo ? right[k] : 0.0f), gain, amount, release);
+            const auto x = Pair::of (left[k], stereo ? right[k] : 0.0f);
+            notFinite = notFinite + (x - x);
+            const auto y = limitFrame (x, gain, amount, release);
             left[k] = y.left();
 
             if (stereo)
@@ -559,6 +565,8 @@ private:
 
         if (stereo)
             p.limiterGain[1] = gain.right();
+
+        overflowed = ! (notFinite.left() == 0.0f && notFinite.right() == 0.0f);
     }
 
     void runDrift() noexcept
@@ -659,8 +667,9 @@ private:
     }
 
     /** The meters (with their peak hold) and the block count. A block that overflowed to infinity
-        or NaN (only from absurd input levels) is silenced and the sound's
-        state cleared, so that the filters do not stay poisoned. */
+        or NaN (only from absurd input levels), at its end or at the limiter's
+        input, is silenced and the sound's state cleared, so that the filters
+        do not stay poisoned. */
     void publishMeters() noexcept
     {
         float peaks[2] {};
@@ -681,7 +690,7 @@ private:
             peaks[c] = peak;
         }
 
-        if (! (notFinite == 0.0f))
+        if (overflowed || ! (notFinite == 0.0f))
         {
             clearAfterOverflow();
             peaks[0] = peaks[1] = 0.0f;
@@ -717,6 +726,7 @@ private:
     const float fs;
     float* const left;
     float* const right;
+    bool overflowed = false; // a sample that is not a finite number reached the limiter
 };
 
 template <typename Math>

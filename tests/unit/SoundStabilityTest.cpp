@@ -2,10 +2,14 @@
 #include "support/RealtimeGuard.h"
 
 #include "processor/ParameterIds.h"
+#include "processor/dsp/OutputStage.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace soundtest;
 
@@ -155,35 +159,89 @@ TEST (SoundStability, At192000) { runStability (192000.0); }
 
 TEST (SoundStability, AbsurdInputLevelsNeverLeaveTheSoundStuck)
 {
-    auto p = makePrepared (48000.0, 512, 2, [] (PikFOLDAudioProcessor& proc)
+    // A burst of absurd input (finite but huge, infinite or NaN) under
+    // settings that let the filters overflow, in every limiter mode, mono and
+    // stereo: nothing that comes out is other than a finite number, and once
+    // the input is sane again the sound comes back (neither silence nor a
+    // stuck level), however the burst ended inside the chain.
+    constexpr float huge = 2.0e37f, hugest = 3.0e38f;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+    struct Setting { const char* name; std::vector<std::pair<const char*, float>> parameters; int burstStart, burstLength; };
+    const Setting settings[] {
+        // The loudest input gain with the trafo on: the filters overflow.
+        { "input +24 dB", { { "inputGain", 24.0f }, { "headroom", 0.0f }, { "bassAmplitude", 100.0f } }, 0, 2048 },
+        // No trafo to saturate, one block's worth of burst in the middle of a quiet sine.
+        { "trafo off", { { "trafoOn", 0.0f }, { "headroom", 0.0f }, { "bassAmplitude", 100.0f } }, 1024, 512 },
+    };
+
+    struct Burst { const char* name; float level; };
+    const Burst bursts[] { { "finite", huge }, { "finite, near the largest float", hugest }, { "infinite", inf }, { "NaN", notANumber } };
+
+    using namespace pikfold::dsp;
+    const int modes[] { limiterModeOff, limiterModeSafe, limiterModeAggro };
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512, length = 48000;
+
+    for (const auto& setting : settings)
+    for (const auto& burst : bursts)
+    for (int mode : modes)
+    for (int channels : { 2, 1 })
     {
-        setParameter (proc, "inputGain", 24.0f);
-        setParameter (proc, "headroom", 0.0f);
-        setParameter (proc, "bassAmplitude", 100.0f);
-    });
+      [&] {
+        SCOPED_TRACE (std::string (setting.name) + ", " + burst.name + " burst, limiter mode " + std::to_string (mode)
+                      + ", " + std::to_string (channels) + " channel(s)");
 
-    juce::AudioBuffer<float> huge (2, 2048);
-    for (int i = 0; i < 2048; ++i)
-        for (int c = 0; c < 2; ++c)
-            huge.setSample (c, i, (i % 2 == 0 ? 1.0f : -1.0f) * 3.0e38f);
+        auto p = makePrepared (rate, blockSize, channels, [&] (PikFOLDAudioProcessor& proc)
+        {
+            for (const auto& [id, value] : setting.parameters)
+                setParameter (proc, id, value);
 
-    processInBlocks (*p, huge, 512);
+            setParameter (proc, "clipMode", (float) mode);
+        });
 
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 2048; ++i)
-            ASSERT_TRUE (std::isfinite (huge.getSample (c, i)));
+        // The mix at a tenth of full scale, with the burst (alternating in sign) written over it.
+        auto audio = makeMix (channels, length, rate, 0.1f);
+        const int burstEnd = setting.burstStart + setting.burstLength;
+        for (int c = 0; c < channels; ++c)
+            for (int i = setting.burstStart; i < burstEnd; ++i)
+                audio.setSample (c, i, (i % 2 == 0 ? 1.0f : -1.0f) * burst.level);
 
-    // Afterwards ordinary audio comes out as ordinary audio again.
-    auto normal = makeMix (2, 48000, 48000.0);
-    processInBlocks (*p, normal, 512);
-    float peak = 0.0f;
-    for (int i = 24000; i < 48000; ++i)
-    {
-        ASSERT_TRUE (std::isfinite (normal.getSample (0, i)));
-        peak = std::max (peak, std::abs (normal.getSample (0, i)));
+        processInBlocks (*p, audio, blockSize);
+
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < length; ++i)
+                ASSERT_TRUE (std::isfinite (audio.getSample (c, i))) << "channel " << c << " sample " << i;
+
+        // From the first block after the burst on: sound, not a constant; over
+        // the last half second, with no level stuck beneath it (the bass of the
+        // mix is too low for one block's mean to tell).
+        const int firstSane = (burstEnd + blockSize - 1) / blockSize * blockSize;
+
+        for (int c = 0; c < channels; ++c)
+        {
+            for (const auto& [from, to] : { std::pair { firstSane, firstSane + blockSize }, std::pair { length / 2, length } })
+            {
+                const bool whole = to - from > blockSize;
+                float low = audio.getSample (c, from), high = low;
+                double sum = 0.0;
+
+                for (int i = from; i < to; ++i)
+                {
+                    low = std::min (low, audio.getSample (c, i));
+                    high = std::max (high, audio.getSample (c, i));
+                    sum += audio.getSample (c, i);
+                }
+
+                SCOPED_TRACE ("channel " + std::to_string (c) + ", samples " + std::to_string (from) + " to " + std::to_string (to));
+                EXPECT_GT (high - low, 0.02f); // and so a peak above 0.01
+                EXPECT_LT (std::max (-low, high), 100.0f);
+                EXPECT_TRUE (! whole || std::abs (sum / (to - from)) < 0.1 * (high - low)) << sum / (to - from);
+            }
+        }
+      }(); // one case: a failed assertion ends it, not the table
     }
-    EXPECT_GT (peak, 0.01f);
-    EXPECT_LT (peak, 100.0f);
 }
 
 TEST (SoundRealtime, ProcessBlockAllocatesNothingAndTakesNoLock)
