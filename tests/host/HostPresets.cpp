@@ -5,6 +5,7 @@
 #include "editor/PresetList.h"
 #include "presets/PresetFileSystem.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetNames.h"
 #include "processor/BareParameterProcessor.h"
 #include "processor/ParameterDocument.h"
 #include "processor/ParameterIds.h"
@@ -81,9 +82,34 @@ juce::StringArray HostPresets::getIds() const
     return ids;
 }
 
-juce::Result HostPresets::apply (juce::AudioPluginInstance& plugin, const juce::String& id)
+juce::File HostPresets::resolve (const juce::String& id) const
 {
     const auto file = manager->resolvePresetFile (id);
+
+    if (file.existsAsFile())
+        return file;
+
+    // Ids match in any letter case, as --param ids do: the id exactly as
+    // typed has been tried; now the first listed id that differs from it only
+    // in letter case (a bare name is a user preset first, as above).
+    auto wanted = pikfold::normalisePresetPath (id);
+
+    if (wanted.endsWithIgnoreCase (pikfold::presetExtension))
+        wanted = wanted.dropLastCharacters (juce::String (pikfold::presetExtension).length()).trimEnd();
+
+    const auto listed = getIds();
+
+    for (const auto& candidate : { wanted.containsChar ('/') ? wanted : "User/" + wanted, wanted })
+        for (const auto& other : listed)
+            if (other.equalsIgnoreCase (candidate))
+                return manager->resolvePresetFile (other);
+
+    return file;
+}
+
+juce::Result HostPresets::apply (juce::AudioPluginInstance& plugin, const juce::String& id)
+{
+    const auto file = resolve (id);
 
     if (file == juce::File())
         return juce::Result::fail ("no preset \"" + id + "\" in the presets folder " + manager->presetsRoot.getFullPathName() + listHint);

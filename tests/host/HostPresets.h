@@ -29,9 +29,14 @@ public:
     /** Every preset id the plug-in's menu lists, in its order. */
     juce::StringArray getIds() const;
 
-    /** Loads the preset of an id (as the plug-in takes it: "Factory/Kick Drum
-        Huge", with or without ".wex") into the hosted plug-in, the bypass left
-        alone. Refused whole, with the reason, when the id names no preset in
+    /** The file of an id as the plug-in resolves it ("Factory/Kick Drum Huge",
+        with or without ".wex"); when that finds none, the file of the first
+        listed id that equals it ignoring letter case. Empty, or a file that
+        does not exist, when there is no such preset in the presets folder. */
+    juce::File resolve (const juce::String& id) const;
+
+    /** Loads the preset of an id (resolved as above) into the hosted plug-in,
+        the bypass left alone. Refused whole, with the reason, when the id names no preset in
         the presets folder or the plug-in's loading refuses the file: then no
         parameter has changed. */
     juce::Result apply (juce::AudioPluginInstance&, const juce::String& id);
