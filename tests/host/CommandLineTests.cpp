@@ -4,6 +4,8 @@
 
 #include "WavFiles.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -261,8 +263,14 @@ TEST (HostCommandLine, RefusesWhatItCannotUseWithTheReasonAndWritesNothing)
     const auto inputs = [&] (const std::string& name) { return std::vector<std::string> { "render", name, path (out) }; };
     const auto withParam = [&] (const std::string& assignment) { return std::vector<std::string> { "render", in, path (out), "--param", assignment }; };
 
-    struct Case { std::vector<std::string> args; int status; std::string stderrPattern; };
+    const auto home = path (juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+
+    struct Case { std::vector<std::string> args; int status; std::string stderrPattern; Environment environment = {}; };
     const Case cases[] = {
+        // the plug-in's bundle: an empty $PIKFOLD_VST3 is not set
+        { { "info" }, 1, "^pikfold-host: cannot load the plug-in: no such plug-in bundle: " + literal (home) + "/\\.vst3/pikFOLD\\.vst3 \\(name the bundle with --plugin BUNDLE or \\$PIKFOLD_VST3\\)\n$",
+          { { "PIKFOLD_VST3", "" } } },
+        { { "--plugin", path (folder.getChildFile ("nothing.vst3")), "demo" }, 1, "no such plug-in bundle: " + literal (path (folder.getChildFile ("nothing.vst3"))) + " \\(name the bundle with --plugin" },
         // input files
         { inputs (missing), 1, "^pikfold-host: cannot read " + literal (missing) + ": no such file\n$" },
         { inputs (path (folder)), 1, "cannot read " + literal (path (folder)) + ": it is a folder, not a file" },
@@ -332,7 +340,9 @@ TEST (HostCommandLine, RefusesWhatItCannotUseWithTheReasonAndWritesNothing)
             joined += a + " ";
         SCOPED_TRACE (joined);
 
-        const auto run = runHost (c.args, { { "DISPLAY", std::nullopt } });
+        auto environment = c.environment;
+        environment["DISPLAY"] = std::nullopt;
+        const auto run = runHost (c.args, environment);
         EXPECT_EQ (run.status, c.status);
         EXPECT_TRUE (matches (run.err, c.stderrPattern)) << run.err;
         EXPECT_FALSE (matches (run.out, "output ch0")) << "rendered anyway:\n" << run.out;
@@ -547,5 +557,49 @@ TEST (HostCommandLine, PresetIdsMatchInAnyLetterCase)
     {
         SCOPED_TRACE (id);
         EXPECT_TRUE (identical (render ({ "--preset", id }, "by-id.wav"), reference));
+    }
+}
+
+TEST (HostCommandLine, EditorOnASmallScreenTellsTheSizeItOpenedAtOrThatItDoesNotFit)
+{
+    if (std::system ("command -v xvfb-run > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)";
+
+    // Under an X server of its own with a screen of this size; another
+    // server starting at once may take the display number: try another.
+    const auto runOnScreen = [] (const std::string& screen, const std::vector<std::string>& args)
+    {
+        HostRun run;
+        for (int attempt = 0; attempt < 8; ++attempt)
+        {
+            const auto display = std::to_string (100 + juce::Random::getSystemRandom().nextInt (4000));
+            run = runHost (args, {}, { "xvfb-run", "-n", display, "-s", "-screen 0 " + screen + "x24 -nolisten tcp" });
+            if (! matches (run.err, "Xvfb failed to start"))
+                break;
+        }
+        return run;
+    };
+
+    struct Case { const char* screen; int status; std::string outPattern, errPattern; int width, height; };
+    const Case cases[] = {
+        // 200 % and 150 % do not fit; the window steps down to 100 %.
+        { "1024x768", 0, "^Editor of pikFOLD [0-9.]+ open at 896 x 528 \\(", "^$", 896, 528 },
+        // Not even 75 % fits: it opens at 75 %, and no screenshot is taken of a cut-off window.
+        { "640x400", 1, "^Editor of pikFOLD [0-9.]+ open at 672 x 396 \\(",
+          "^pikfold-host: no screenshot: the editor's window \\(672 x 396\\) does not fit on the screen \\(640 x 400\\)\n$", 0, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.screen);
+        const auto shot = output ("small-screen.png");
+        const auto run = runOnScreen (c.screen, { "editor", "--scale", "200", "--screenshot", path (shot) });
+        EXPECT_EQ (run.status, c.status) << run.err;
+        EXPECT_TRUE (matches (run.out, c.outPattern)) << run.out;
+        EXPECT_TRUE (matches (run.err, c.errPattern)) << run.err;
+
+        const auto image = juce::ImageFileFormat::loadFrom (shot);
+        EXPECT_EQ (image.getWidth(), c.width);
+        EXPECT_EQ (image.getHeight(), c.height);
     }
 }
