@@ -480,6 +480,7 @@ TEST (HostCommandLine, HelpVersionAndInfoTellAUserWhatToType)
     const auto version = runHost ({ "--version" });
     EXPECT_EQ (version.status, 0) << version.err;
     EXPECT_TRUE (matches (version.out, "^pikFOLD 1\\.5\\.4 by wexLAB \\(VST3, ")) << version.out;
+    EXPECT_EQ (runHost ({ "--plugin=" + std::string (std::getenv ("PIKFOLD_VST3")), "--version" }, { { "PIKFOLD_VST3", std::nullopt } }).out, version.out);
 
     const auto info = runHost ({ "info" });
     EXPECT_EQ (info.status, 0) << info.err;
@@ -558,6 +559,14 @@ TEST (HostCommandLine, PresetIdsMatchInAnyLetterCase)
         SCOPED_TRACE (id);
         EXPECT_TRUE (identical (render ({ "--preset", id }, "by-id.wav"), reference));
     }
+
+    // Twins that differ only in letter case: the exact id wins.
+    const auto snare = presetsFolder().getChildFile ("Factory/Snare Big Thump.wex");
+    ASSERT_TRUE (presetsFolder().getChildFile ("Factory/Kick Drum Huge.wex").copyFileTo (presetsFolder().getChildFile ("User/Twin.wex")));
+    ASSERT_TRUE (presetsFolder().getChildFile ("user").createDirectory());
+    ASSERT_TRUE (snare.copyFileTo (presetsFolder().getChildFile ("user/Twin.wex")));
+    EXPECT_TRUE (identical (render ({ "--preset", "User/Twin" }, "twin.wav"), reference));
+    EXPECT_TRUE (identical (render ({ "--preset", "user/Twin" }, "twin.wav"), render ({ "--preset", "Factory/Snare Big Thump" }, "snare.wav")));
 }
 
 TEST (HostCommandLine, EditorOnASmallScreenTellsTheSizeItOpenedAtOrThatItDoesNotFit)
