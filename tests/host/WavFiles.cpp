@@ -57,7 +57,11 @@ namespace
         if (std::memcmp (tag, "RIFF", 4) != 0 && std::memcmp (tag, "RF64", 4) != 0)
             return {};
 
-        in.skipNextBytes (8); // size, "WAVE"
+        in.skipNextBytes (4); // size
+        in.read (tag, 4);
+
+        if (std::memcmp (tag, "WAVE", 4) != 0)
+            return {};
 
         while (! in.isExhausted())
         {
@@ -80,7 +84,7 @@ namespace
                     subFormat = (juce::uint16) in.readShort();
                 }
 
-                if (bits <= 32)
+                if (bits <= 32 || bits > 64 || bits % 8 != 0)
                     return {};
 
                 const bool isFloat = format == 3 || subFormat == 3;
