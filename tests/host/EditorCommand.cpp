@@ -145,9 +145,10 @@ int runEditorCommand (const juce::File& bundle, const EditorCommandOptions& opti
             const auto shown = session.getEditorScreenArea();
             int screenWidth = 0, screenHeight = 0;
             xdisplay::getScreenSize (screenWidth, screenHeight);
-            const auto image = session.grabEditor();
+            const bool fits = juce::Rectangle<int> (screenWidth, screenHeight).contains (shown);
+            const auto image = fits ? session.grabEditor() : juce::Image();
 
-            if (! juce::Rectangle<int> (screenWidth, screenHeight).contains (shown))
+            if (! fits)
                 status = failWith ("no screenshot: the editor's window (" + juce::String (shown.getWidth()) + " x "
                                    + juce::String (shown.getHeight()) + ") does not fit on the screen ("
                                    + juce::String (screenWidth) + " x " + juce::String (screenHeight) + ")");
