@@ -42,7 +42,7 @@ namespace
                 s << "      " << c.description.replace ("\n", "\n      ") << "\n";
         }
 
-        return s + "  pikfold-host --help | --version\n";
+        return s + "  pikfold-host --help | -h | help | --version\n";
     }
 }
 
@@ -56,11 +56,14 @@ juce::String usage (const std::vector<Command>& commands)
          "                    VALUE a number with an optional unit, a choice or on/off:\n"
          "                    --param \"inputGain=-6 dB\" --param clipMode=safe\n"
          "                    (pikfold-host info lists every id with its range)\n"
-         "  --preset ID       a preset by id, e.g. \"Factory/Kick Drum Huge\"\n"
+         "  --preset ID       a preset of the plug-in's presets folder by id, as its\n"
+         "                    preset menu shows it, in any letter case, with or without\n"
+         "                    .wex: \"Factory/Kick Drum Huge\" (pikfold-host presets lists them)\n"
          "  --plugin BUNDLE   the .vst3 bundle to load (default: $PIKFOLD_VST3,\n"
          "                    else ~/.vst3/pikFOLD.vst3)\n"
-         "  --help            this text\n"
-         "  --version         the plug-in's version\n\n"
+         "  --help, -h, help  this text\n"
+         "  --version         the plug-in's version\n"
+         "Every option takes its value as --option VALUE or --option=VALUE.\n\n"
          "Exit status: 0 done, 1 refused or failed (the reason on standard error),\n"
          "2 a usage error.\n";
     return s;
@@ -77,45 +80,104 @@ namespace
 
     juce::File defaultBundle()
     {
-        if (auto* env = std::getenv ("PIKFOLD_VST3"))
+        // An empty PIKFOLD_VST3 is not set: it falls back like an unset one.
+        if (auto* env = std::getenv ("PIKFOLD_VST3"); env != nullptr && *env != 0)
             return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (env));
 
         return juce::File ("~/.vst3/pikFOLD.vst3");
     }
 
-    bool isOption (const juce::String& a) { return a.startsWith ("--"); }
+    /** The options of every command, with the host's own. */
+    juce::StringArray knownOptions (const std::vector<Command>& commands)
+    {
+        juce::StringArray known { "--plugin", "--help", "--version" };
+
+        for (const auto& c : commands)
+            known.addArray (c.options);
+
+        known.removeDuplicates (false);
+        return known;
+    }
 }
 
 int run (const std::vector<Command>& commands, const juce::StringArray& args,
          std::function<int (const juce::File&)> printVersion)
 {
-    if (args.contains ("--help"))
-    {
-        std::cout << usage (commands);
-        return exitOk;
-    }
-
     Invocation invocation;
     invocation.bundle = defaultBundle();
     juce::StringArray words;
     std::vector<std::pair<juce::String, juce::String>> given;
-    bool versionAsked = false;
+    bool versionAsked = false, helpAsked = false;
+    juce::String problem; // the first usage error; help asked anywhere still wins
+    const auto known = knownOptions (commands);
+
+    const auto noteProblem = [&problem] (const juce::String& p)
+    {
+        if (problem.isEmpty())
+            problem = p;
+    };
 
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& a = args[i];
 
-        if (a == "--version")
-            versionAsked = true;
-        else if (! isOption (a))
+        if (a == "-h")
+        {
+            helpAsked = true;
+            continue;
+        }
+
+        if (! a.startsWith ("--"))
+        {
             words.add (a);
-        else if (i + 1 >= args.size())
-            return usageError (commands, a + " needs a value");
-        else if (a == "--plugin")
-            invocation.bundle = juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
+            continue;
+        }
+
+        // --option value or --option=value
+        const bool valueInline = a.containsChar ('=');
+        const auto name = valueInline ? a.upToFirstOccurrenceOf ("=", false, false) : a;
+
+        if (! known.contains (name))
+        {
+            noteProblem ("unknown option \"" + name + "\"");
+            continue;
+        }
+
+        if (name == "--help" || name == "--version")
+        {
+            if (valueInline)
+                noteProblem (name + " takes no value");
+
+            (name == "--help" ? helpAsked : versionAsked) = true;
+            continue;
+        }
+
+        juce::String value;
+
+        if (valueInline)
+            value = a.fromFirstOccurrenceOf ("=", false, false);
+        else if (i + 1 < args.size())
+            value = args[++i];
         else
-            given.emplace_back (a, args[++i]);
+        {
+            noteProblem (name + " needs a value");
+            continue;
+        }
+
+        if (name == "--plugin")
+            invocation.bundle = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        else
+            given.emplace_back (name, value);
     }
+
+    if (helpAsked || words[0] == "help")
+    {
+        std::cout << usage (commands);
+        return exitOk;
+    }
+
+    if (problem.isNotEmpty())
+        return usageError (commands, problem);
 
     if (versionAsked)
         return printVersion (invocation.bundle);

@@ -19,6 +19,9 @@ int runRender (const Invocation&);
 /** demo [--param ...] [--preset ID]: the built-in test signal, levels only. */
 int runDemo (const Invocation&);
 
+/** presets: every preset id that --preset takes, one a line. */
+int runPresets (const Invocation&);
+
 /** editor [--scale 75|100|150|200] [--keys LETTERS] [--screenshot FILE.png] [--seconds N] */
 int runEditor (const Invocation&);
 

@@ -2,6 +2,7 @@
 
 #include "EditorWindow.h"
 #include "HostCore.h"
+#include "XDisplay.h"
 
 #include <iostream>
 
@@ -77,6 +78,12 @@ juce::Result readEditorOptions (const juce::String& scale, const juce::String& s
 
 int runEditorCommand (const juce::File& bundle, const EditorCommandOptions& options)
 {
+    // Before anything is written or any window made: without a display the
+    // framework's window embedding ends the process.
+    if (! xdisplay::canOpenDisplay())
+        return failWith ("cannot open the display \"" + juce::SystemStats::getEnvironmentVariable ("DISPLAY", {})
+                         + "\": the editor needs an X display (set DISPLAY, or run it under xvfb-run)");
+
     if (options.percent != 0)
     {
         juce::String error;
@@ -102,8 +109,13 @@ int runEditorCommand (const juce::File& bundle, const EditorCommandOptions& opti
         const bool wantsShot = options.screenshot != juce::File();
         const auto runMs = timed ? (int) std::ceil (options.seconds * 1000.0) : screenshotDelayMs;
 
+        // The size it opened at: the editor steps down to a smaller size
+        // when the one it asked for does not fit the screen.
+        session.waitUntilSettled();
+        const auto area = session.getEditorScreenArea();
+
         std::cout << "Editor of " << loaded.description.name << " " << loaded.description.version << " open at "
-                  << session.getEditorScreenArea().toString()
+                  << area.getWidth() << " x " << area.getHeight() << " (" << area.toString() << ")"
                   << (timed ? " for " + juce::String (options.seconds) + " s" : wantsShot ? juce::String() : " until its window is closed")
                   << std::endl;
 
@@ -130,9 +142,17 @@ int runEditorCommand (const juce::File& bundle, const EditorCommandOptions& opti
         if (wantsShot && ! session.isCloseRequested())
         {
             session.waitUntilSettled (300, 3000);
-            const auto image = session.grabEditor();
+            const auto shown = session.getEditorScreenArea();
+            int screenWidth = 0, screenHeight = 0;
+            xdisplay::getScreenSize (screenWidth, screenHeight);
+            const bool fits = juce::Rectangle<int> (screenWidth, screenHeight).contains (shown);
+            const auto image = fits ? session.grabEditor() : juce::Image();
 
-            if (! writePng (image, options.screenshot))
+            if (! fits)
+                status = failWith ("no screenshot: the editor's window (" + juce::String (shown.getWidth()) + " x "
+                                   + juce::String (shown.getHeight()) + ") does not fit on the screen ("
+                                   + juce::String (screenWidth) + " x " + juce::String (screenHeight) + ")");
+            else if (! writePng (image, options.screenshot))
                 status = failWith ("cannot write the screenshot " + options.screenshot.getFullPathName());
             else
                 std::cout << "Screenshot: " << options.screenshot.getFullPathName() << " ("

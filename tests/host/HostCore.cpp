@@ -2,8 +2,6 @@
 
 #include "ModuleParameters.h"
 
-#include "processor/BareParameterProcessor.h"
-#include "processor/ParameterLayout.h"
 
 #include <cmath>
 
@@ -16,7 +14,8 @@ Loaded loadPlugin (const juce::File& bundle, double sampleRate, int blockSize)
 
     if (! bundle.exists())
     {
-        result.error = "no such plug-in bundle: " + bundle.getFullPathName();
+        result.error = "no such plug-in bundle: " + bundle.getFullPathName()
+                     + " (name the bundle with --plugin BUNDLE or $PIKFOLD_VST3)";
         return result;
     }
 
@@ -136,66 +135,6 @@ juce::Result applyParameterAssignment (juce::AudioPluginInstance& plugin, const 
 {
     const ParameterTable table;
     return ModuleParameters (table, plugin).apply (assignment).result;
-}
-
-juce::File presetFileForId (const juce::String& presetId)
-{
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-               .getChildFile ("wexLAB").getChildFile ("pikFOLD").getChildFile ("Presets")
-               .getChildFile (presetId + ".wex");
-}
-
-juce::Result applyPresetFile (juce::AudioPluginInstance& plugin, const juce::File& presetFile)
-{
-    if (! presetFile.existsAsFile())
-        return juce::Result::fail ("no preset file " + presetFile.getFullPathName());
-
-    if (presetFile.getSize() > 1024 * 1024)
-        return juce::Result::fail ("preset file too large: " + presetFile.getFullPathName());
-
-    const auto xml = juce::parseXML (presetFile.loadFileAsString());
-
-    if (xml == nullptr)
-        return juce::Result::fail ("preset file is not XML: " + presetFile.getFullPathName());
-
-    const juce::XmlElement* params = xml.get();
-
-    if (xml->hasTagName ("pikFOLDPreset"))
-        if (auto* state = xml->getChildByName ("STATE"))
-            params = state->getChildByName ("pikFOLDParams");
-
-    if (params == nullptr || ! params->hasTagName ("pikFOLDParams"))
-        return juce::Result::fail ("not a pikFOLD preset: " + presetFile.getFullPathName());
-
-    // The plug-in's own parameter layout, built from its sources, so that a
-    // preset value stored in a parameter's own units is normalised the way
-    // the plug-in does it.
-    pikfold::BareParameterProcessor layout ("layout", "pikFOLDParams", pikfold::createParameterLayout());
-
-    for (auto* param : params->getChildWithTagNameIterator ("PARAM"))
-    {
-        const auto id = param->getStringAttribute ("id");
-
-        if (id == "bypassOn")
-            continue;
-
-        auto* p = findParameter (plugin, id);
-        auto* reference = layout.state.getParameter (id);
-
-        if (p == nullptr || reference == nullptr)
-            return juce::Result::fail ("preset names an unknown parameter \"" + id + "\"");
-
-        const auto value = (float) param->getDoubleAttribute ("value");
-
-        if (! std::isfinite (value))
-            return juce::Result::fail ("preset value of " + id + " is not a number");
-
-        p->beginChangeGesture();
-        p->setValueNotifyingHost (reference->convertTo0to1 (value));
-        p->endChangeGesture();
-    }
-
-    return juce::Result::ok();
 }
 
 void processInBlocks (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& audio, double sampleRate, int blockSize)

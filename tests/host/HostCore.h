@@ -8,8 +8,7 @@
 #include <memory>
 
 /** What the test host does with a plug-in, as a DAW would: find and load it
-    from its bundle, describe it, set parameters through their text, apply a
-    preset file, run audio through it in blocks. */
+    from its bundle, describe it, set parameters through their text, run audio through it in blocks. */
 namespace pikfoldhost
 {
 
@@ -42,13 +41,6 @@ bool setParameterFromText (juce::AudioProcessorParameter&, const juce::String& t
 /** "ID=VALUE" as a user types it (id or name in any letter case, the value
     checked strictly, see ModuleParameters) → parameter set, or an error text. */
 juce::Result applyParameterAssignment (juce::AudioPluginInstance&, const juce::String& assignment);
-
-/** The preset file of an id ("Factory/Kick Drum Huge") in the user's presets folder. */
-juce::File presetFileForId (const juce::String& presetId);
-
-/** Reads a preset file and sets each of its parameters but the bypass (values
-    in the parameters' own units, normalised by the plug-in's own ranges). */
-juce::Result applyPresetFile (juce::AudioPluginInstance&, const juce::File& presetFile);
 
 /** Runs the buffer through the plug-in in blocks of blockSize (prepares and releases it). */
 void processInBlocks (juce::AudioPluginInstance&, juce::AudioBuffer<float>& audio, double sampleRate, int blockSize);

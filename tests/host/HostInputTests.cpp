@@ -309,6 +309,31 @@ TEST (HostWavFiles, InputsItCannotUseAreRefusedNamingTheFileAndTheProblem)
     const auto zeroBytes = temp.folder.getChildFile ("zero-bytes.wav");
     zeroBytes.create();
 
+    // 64-bit samples, which the framework's reader does not take: plain and
+    // extensible format chunks, after a chunk the reader must step over.
+    const auto wide = [&] (const char* name, int format, int subFormat)
+    {
+        const bool extensible = format == 0xfffe;
+        const int fmtBytes = extensible ? 40 : 16;
+        juce::MemoryOutputStream bytes;
+        bytes.write ("RIFF", 4); bytes.writeInt (4 + 8 + 4 + 8 + fmtBytes + 8 + 64); bytes.write ("WAVE", 4);
+        bytes.write ("JUNK", 4); bytes.writeInt (4); bytes.writeInt (0);
+        bytes.write ("fmt ", 4); bytes.writeInt (fmtBytes); bytes.writeShort ((short) format); bytes.writeShort (1);
+        bytes.writeInt (48000); bytes.writeInt (48000 * 8); bytes.writeShort (8); bytes.writeShort (64);
+        if (extensible)
+        {
+            bytes.writeShort (22); bytes.writeShort (64); bytes.writeInt (4);
+            bytes.writeShort ((short) subFormat); bytes.writeShort (0);
+            bytes.write ("\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 12);
+        }
+        bytes.write ("data", 4); bytes.writeInt (64);
+        for (int i = 0; i < 8; ++i)
+            bytes.writeDouble (0.5);
+        const auto f = temp.folder.getChildFile (name);
+        f.replaceWithData (bytes.getData(), bytes.getDataSize());
+        return f;
+    };
+
     const auto dataStart = goodBytes.getSize() - 4800u * 6u;
     struct Case { juce::File file; const char* problem; };
     const Case cases[] = {
@@ -321,6 +346,9 @@ TEST (HostWavFiles, InputsItCannotUseAreRefusedNamingTheFileAndTheProblem)
         { cut ("header-only.wav", dataStart), "the file is cut short: its header announces 4800 samples, it holds 0" },
         { cut ("half.wav", dataStart + 2400 * 6), "the file is cut short: its header announces 4800 samples, it holds 2400" },
         { cut ("mid-frame.wav", goodBytes.getSize() - 1), "the file is cut short: its header announces 4800 samples, it holds 4799" },
+        { wide ("double.wav", 3, 0), "64-bit float samples; this host reads 8- to 32-bit integer and 32-bit float WAV files" },
+        { wide ("double-extensible.wav", 0xfffe, 3), "64-bit float samples; this host reads 8- to 32-bit integer and 32-bit float WAV files" },
+        { wide ("int64.wav", 1, 0), "64-bit integer samples; this host reads 8- to 32-bit integer and 32-bit float WAV files" },
     };
 
     for (const auto& c : cases)

@@ -1,6 +1,7 @@
 // The built pikFOLD.vst3, loaded through JUCE's VST3 hosting as a DAW loads it.
 
 #include "HostCore.h"
+#include "HostPresets.h"
 
 #include "pikfold/Version.h"
 
@@ -221,4 +222,51 @@ TEST (HostedPlugin, ALoadFailureIsReportedWithTheHostsReason)
     }
 
     temp.deleteRecursively();
+}
+
+TEST (HostedPlugin, APresetLoadsByThePluginsRulesOrNotAtAll)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    pikfoldhost::HostPresets presets;
+
+    const auto write = [&] (const char* name, const char* params)
+    {
+        presets.getFolder().getChildFile ("User").getChildFile (name)
+            .replaceWithText (juce::String ("<pikFOLDParams>\n") + params + "</pikFOLDParams>\n");
+    };
+    write ("Unknown.wex", "<PARAM id=\"inputGain\" value=\"6\"/>\n<PARAM id=\"noSuchThing\" value=\"1\"/>\n");
+    write ("Not A Number.wex", "<PARAM id=\"inputGain\" value=\"6\"/>\n<PARAM id=\"outputGain\" value=\"abc\"/>\n");
+    write ("Some.wex", "<PARAM id=\"inputGain\" value=\"99\"/>\n<PARAM id=\"bypassOn\" value=\"1\"/>\n");
+
+    // Live values that the presets below do not name.
+    ASSERT_TRUE (pikfoldhost::applyParameterAssignment (*plugin, "outputGain=-6").wasOk());
+    ASSERT_TRUE (pikfoldhost::applyParameterAssignment (*plugin, "trafoOn=on").wasOk());
+
+    const auto values = [&]
+    {
+        juce::StringArray texts;
+        for (auto* p : plugin->getParameters())
+            texts.add (p->getCurrentValueAsText());
+        return texts;
+    };
+    const auto before = values();
+
+    // Refused whole: not one parameter moves.
+    for (const auto* id : { "User/Unknown", "User/Not A Number", "User/Missing", "../outside" })
+    {
+        SCOPED_TRACE (id);
+        EXPECT_TRUE (presets.apply (*plugin, id).failed());
+        EXPECT_EQ (values().joinIntoString (" | "), before.joinIntoString (" | "));
+    }
+
+    // Taken: the named value (clamped into its range), the others as they were, the bypass the user's.
+    ASSERT_TRUE (presets.apply (*plugin, "User/Some").wasOk());
+    auto* input = plugin->getParameters()[1];
+    ASSERT_EQ (input, pikfoldhost::findParameterById (*plugin, "inputGain"));
+    EXPECT_EQ (input->getValue(), 1.0f);
+
+    auto expected = before;
+    expected.set (1, input->getCurrentValueAsText());
+    EXPECT_EQ (values().joinIntoString (" | "), expected.joinIntoString (" | "));
 }

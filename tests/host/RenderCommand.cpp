@@ -1,5 +1,7 @@
 #include "Commands.h"
+#include "HostPresets.h"
 
+#include <filesystem>
 #include <iostream>
 
 namespace pikfoldhost::cli
@@ -10,6 +12,14 @@ namespace
     constexpr int blockSize = 512;
     constexpr double longestTailSeconds = 60.0;
 
+    /** True when both name one file: the same path, or through a link, a
+        hard link or another spelling of it. */
+    bool isSameFile (const juce::File& a, const juce::File& b)
+    {
+        std::error_code error;
+        return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
+    }
+
     juce::File fileFromArgument (const juce::String& argument)
     {
         return juce::File::getCurrentWorkingDirectory().getChildFile (argument);
@@ -19,7 +29,7 @@ namespace
     juce::Result configure (Session& session, const Invocation& invocation)
     {
         if (invocation.has ("--preset"))
-            if (auto r = applyPresetFile (*session.loaded.plugin, presetFileForId (invocation.value ("--preset"))); r.failed())
+            if (auto r = HostPresets().apply (*session.loaded.plugin, invocation.value ("--preset")); r.failed())
                 return r;
 
         for (const auto& assignment : invocation.values ("--param"))
@@ -91,6 +101,12 @@ int runRender (const Invocation& invocation)
 
         tailSeconds = *seconds;
     }
+
+    if (! out.getFileExtension().equalsIgnoreCase (".wav"))
+        return fail ("render writes a WAV file: give the output a name ending in .wav, not " + out.getFullPathName());
+
+    if (isSameFile (in, out))
+        return fail ("cannot write " + out.getFullPathName() + ": it is the input file; give the output another name");
 
     if (const auto problem = checkWritable (out); problem.isNotEmpty())
         return fail (problem);

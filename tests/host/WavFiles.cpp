@@ -40,6 +40,63 @@ namespace
     };
 
     void writeTag (juce::OutputStream& out, const char* tag) { out.write (tag, 4); }
+
+    /** "64-bit float" for a RIFF WAV file whose format chunk announces samples
+        wider than the framework's reader takes (it stops at 32 bits), so that
+        the refusal names them; empty otherwise. */
+    juce::String describeWideSamples (const juce::File& file)
+    {
+        juce::FileInputStream in (file);
+
+        if (! in.openedOk())
+            return {};
+
+        char tag[4] {};
+        in.read (tag, 4);
+
+        if (std::memcmp (tag, "RIFF", 4) != 0 && std::memcmp (tag, "RF64", 4) != 0)
+            return {};
+
+        in.skipNextBytes (4); // size
+        in.read (tag, 4);
+
+        if (std::memcmp (tag, "WAVE", 4) != 0)
+            return {};
+
+        while (! in.isExhausted())
+        {
+            if (in.read (tag, 4) != 4)
+                return {};
+
+            const auto length = (juce::int64) (juce::uint32) in.readInt();
+            const auto next = in.getPosition() + length + (length & 1);
+
+            if (std::memcmp (tag, "fmt ", 4) == 0)
+            {
+                const auto format = (juce::uint16) in.readShort();
+                in.skipNextBytes (12); // channels, rate, bytes a second, block size
+                const auto bits = (int) (juce::uint16) in.readShort();
+                juce::uint16 subFormat = 0;
+
+                if (format == 0xfffe && length >= 40)
+                {
+                    in.skipNextBytes (8); // extension size, valid bits, channel mask
+                    subFormat = (juce::uint16) in.readShort();
+                }
+
+                if (bits <= 32 || bits > 64 || bits % 8 != 0)
+                    return {};
+
+                const bool isFloat = format == 3 || subFormat == 3;
+                return juce::String (bits) + "-bit " + (isFloat ? "float" : "integer");
+            }
+
+            if (! in.setPosition (next))
+                return {};
+        }
+
+        return {};
+    }
 }
 
 bool readWav (const juce::File& file, juce::AudioBuffer<float>& audio, double& sampleRate, juce::String& error)
@@ -66,7 +123,12 @@ bool readWav (const juce::File& file, juce::AudioBuffer<float>& audio, double& s
     std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (watch, true));
 
     if (reader == nullptr)
+    {
+        if (const auto wide = describeWideSamples (file); wide.isNotEmpty())
+            return refuse (wide + " samples; this host reads 8- to 32-bit integer and 32-bit float WAV files");
+
         return refuse ("not a WAV file, or a sample format this host cannot read");
+    }
 
     if (reader->numChannels < 1 || reader->numChannels > 2)
         return refuse (juce::String (reader->numChannels) + " channels; only mono and stereo files are supported");

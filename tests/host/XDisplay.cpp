@@ -27,6 +27,11 @@ void installForgivingErrorHandler()
     XSetErrorHandler (ignoreError);
 }
 
+bool canOpenDisplay()
+{
+    return display() != nullptr;
+}
+
 void getScreenSize (int& width, int& height)
 {
     width = height = 0;

@@ -17,6 +17,11 @@ namespace pikfoldhost::xdisplay
     server without a window manager ends the process. */
 void installForgivingErrorHandler();
 
+/** True when the X display ($DISPLAY) can be opened. The framework's window
+    embedding ends the process without one, so a command that shows a window
+    asks first. */
+bool canOpenDisplay();
+
 /** The screen's pixels in a rectangle of the root window, as 0xAARRGGBB rows
     (alpha always 0xFF); empty when there is no display or the area is off
     the screen. */

@@ -21,6 +21,10 @@ int main (int argc, char** argv)
         { "demo", "[--param ID=VALUE ...] [--preset ID]",
           "renders a built-in 4 s test signal and prints input and output levels",
           0, { "--param", "--preset" }, runDemo },
+        { "presets", "",
+          "lists the preset ids that --preset takes, one a line: the presets of\n"
+          "the plug-in's presets folder, as its preset menu shows them",
+          0, {}, runPresets },
         { "editor", "[--scale 75|100|150|200] [--keys LETTERS] [--screenshot FILE.png] [--seconds N]",
           "opens the plug-in's own editor in a window (it needs a display) with the\n"
           "demo signal playing, until the window is closed; --scale stores the\n"
