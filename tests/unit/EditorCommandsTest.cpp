@@ -169,46 +169,70 @@ TEST (EditorCommands, KeysMapToTheirCommands)
     EXPECT_EQ ((int) C::toggleTuningPanel, 0xB7ED);
 }
 
-TEST (EditorCommands, EveryKeyActsWhileShortcutsAreOnAndNoneWhileOff)
+TEST (EditorCommands, EveryKeyActsWhileShortcutsAreOnNoneWhileOffAndBehindADialogOnlyThoseThatKeepTheLiveState)
 {
     using Check = std::function<bool (Window&)>;
 
-    struct Case { const char* name; juce::KeyPress key; Check acted; };
+    // Behind an open dialog, A, P and the arrows would replace the live state
+    // the dialog asks about (an overwrite saves it) or open a menu beneath the
+    // dialog; the others keep acting.
+    struct Case { const char* name; juce::KeyPress key; bool actsBehindADialog; Check acted; };
     const Case cases[] = {
-        { "I opens the advanced panel", letter ('i'), [] (Window& w)
+        { "I opens the advanced panel", letter ('i'), true, [] (Window& w)
           { return w.editor->advancedPanel.isVisible() && w.editor->advancedButton.getButtonText() == "-"
                 && w.flashedOver (w.editor->advancedButton); } },
-        { "Shift+I too", shift ('I', 'I'), [] (Window& w) { return w.editor->advancedPanel.isVisible(); } },
-        { "A makes B live", letter ('a'), [] (Window& w)
+        { "Shift+I too", shift ('I', 'I'), true, [] (Window& w) { return w.editor->advancedPanel.isVisible(); } },
+        { "A makes B live", letter ('a'), false, [] (Window& w)
           { return ! w.processor.isStateA.load() && w.editor->slotButtonB.isActive() && ! w.editor->slotButtonA.isActive(); } },
-        { "B bypasses", letter ('b'), [] (Window& w) { return w.on ("bypassOn"); } },
-        { "C copies A into B", letter ('c'), [] (Window& w)
-          { return w.processor.getSlotPresetName (1) == "Factory/Kick Drum Huge" && w.flashedOver (w.editor->slotButtonB, 2); } },
-        { "M cycles the limiter", letter ('m'), [] (Window& w)
+        { "B bypasses", letter ('b'), true, [] (Window& w) { return w.on ("bypassOn"); } },
+        { "C copies A into B", letter ('c'), true, [] (Window& w)
+          { return w.processor.getSlotPresetName (1) == "Factory/Kick Drum Huge" && w.flashedOver (w.editor->slotButtonB, 2)
+                && w.processor.isStateA.load() && w.processor.getSlotPresetName (0) == "Factory/Kick Drum Huge"; } },
+        { "M cycles the limiter", letter ('m'), true, [] (Window& w)
           { return E::getChoiceIndex (w.processor.valueTreeState, "clipMode") == 1
                 && w.editor->limiterModeButton.getButtonText() == "SAFE" && w.flashedOver (w.editor->limiterModeButton); } },
-        { "P opens the preset menu", letter ('p'), [] (Window& w) { return w.editor->presetCallout != nullptr; } },
-        { "Shift+Right is >", shift (juce::KeyPress::rightKey), [] (Window& w) { return w.flashedOver (w.editor->nextPresetButton); } },
-        { "Shift+Left is <", shift (juce::KeyPress::leftKey), [] (Window& w) { return w.flashedOver (w.editor->prevPresetButton); } },
-        { "G opens the tuning panel", letter ('g'), [] (Window& w) { return w.editor->tuningPanel.isVisible(); } },
+        { "P opens the preset menu", letter ('p'), false, [] (Window& w) { return w.editor->presetCallout != nullptr; } },
+        { "Shift+Right is >", shift (juce::KeyPress::rightKey), false, [] (Window& w) { return w.flashedOver (w.editor->nextPresetButton); } },
+        { "Shift+Left is <", shift (juce::KeyPress::leftKey), false, [] (Window& w) { return w.flashedOver (w.editor->prevPresetButton); } },
+        { "G opens the tuning panel", letter ('g'), true, [] (Window& w) { return w.editor->tuningPanel.isVisible(); } },
     };
+
+    enum class Mode { shortcutsOn, shortcutsOff, dialogOpen };
 
     for (const auto& c : cases)
     {
-        for (const bool shortcutsOn : { true, false })
+        for (const auto mode : { Mode::shortcutsOn, Mode::shortcutsOff, Mode::dialogOpen })
         {
-            SCOPED_TRACE (juce::String (c.name) + (shortcutsOn ? ", shortcuts on" : ", shortcuts off"));
+            SCOPED_TRACE (juce::String (c.name) + (mode == Mode::shortcutsOn  ? ", shortcuts on"
+                                                 : mode == Mode::shortcutsOff ? ", shortcuts off"
+                                                                              : ", behind a dialog"));
             Window w;
             parameter (w.processor, "clipMode").setValueNotifyingHost (0.0f);
-            w.processor.uiShortcutsFlags = wexUiShortcuts::flagsFor (shortcutsOn);
+            w.processor.uiShortcutsFlags = wexUiShortcuts::flagsFor (mode != Mode::shortcutsOff);
+
+            juce::Component dialogHost;
+
+            if (mode == Mode::dialogOpen)
+            {
+                w.editor->addAndMakeVisible (dialogHost);
+                w.editor->registerModalDialog (&dialogHost);
+            }
+
             const Look before (w);
 
-            EXPECT_EQ (w.press (c.key), shortcutsOn);
+            // Used in every mode but with shortcuts off, also where it does nothing.
+            EXPECT_EQ (w.press (c.key), mode != Mode::shortcutsOff);
 
-            if (shortcutsOn)
+            if (mode == Mode::shortcutsOn || (mode == Mode::dialogOpen && c.actsBehindADialog))
                 EXPECT_TRUE (c.acted (w));
             else
                 EXPECT_TRUE (Look (w) == before);
+
+            if (mode == Mode::dialogOpen)
+            {
+                w.editor->unregisterModalDialog (&dialogHost);
+                w.editor->removeChildComponent (&dialogHost);
+            }
         }
     }
 }
