@@ -77,6 +77,18 @@ void PikFOLDAudioProcessorEditor::handleCommandMessage (int commandId)
     }
 }
 
+namespace
+{
+    /** The commands that would replace the live state or open a menu. An open
+        dialog asks about the live state (an overwrite saves it), and a menu
+        would open beneath the dialog's backdrop and take its keys. */
+    bool isHeldBackByADialog (UiCommand command)
+    {
+        return command == UiCommand::switchAbSlot || command == UiCommand::togglePresetMenu
+            || command == UiCommand::nextPreset || command == UiCommand::previousPreset;
+    }
+}
+
 bool InfoKeyListener::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
     auto* editor = getEditorFromWeakReference (editorRef);
@@ -91,6 +103,10 @@ bool InfoKeyListener::keyPressed (const juce::KeyPress& key, juce::Component*)
 
     if (! command.has_value())
         return false;
+
+    // Still reported as used, so that the host does not act on the key either.
+    if (editor->dialogCount > 0 && isHeldBackByADialog (*command))
+        return true;
 
     editor->handleCommandMessage (static_cast<int> (*command));
     return true;

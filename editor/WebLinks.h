@@ -13,10 +13,12 @@ namespace WebLinks
 
     using Opener = bool (*) (const juce::URL&);
 
-    /** The framework's launcher: hands the address to the desktop's default
-        browser and returns at once. On Linux it starts a shell in a new
-        process that tries xdg-open and a few browsers in turn, so a machine
-        without any of them only gets a failed child process, never a hang. */
+    /** Hands the address to the desktop's default browser and returns at
+        once. On Linux it starts a shell that tries xdg-open and a few
+        browsers in turn, in a process that is not a child of this one: a
+        machine without any of them gets a failed shell, never a hang, and no
+        page opened leaves a zombie process behind. Elsewhere it is the
+        framework's launcher. Returns whether the shell was started. */
     bool launchInDefaultBrowser (const juce::URL&);
 
     /** What openWebPage calls: launchInDefaultBrowser unless a test put a

@@ -1,7 +1,8 @@
 // Keyboard shortcuts in a real window, where the keyboard focus decides who
 // gets a key: a focused text field (a dialog's name field, a knob's inline
 // value field) takes every key, an open confirmation dialog takes Return and
-// Escape and passes the rest on to the shortcuts; and the preset menu's
+// Escape, holds back the keys that would replace the live state or open a
+// menu and passes the rest on to the shortcuts; and the preset menu's
 // toggle, which cannot reopen the menu for 220 ms after closing it.
 
 #include "editor/PikFOLDAudioProcessorEditor.h"
@@ -139,8 +140,24 @@ TEST_F (CommandsWindow, AConfirmationDialogTakesReturnAndEscapeAndPassesTheRestO
     EXPECT_TRUE (host->hasKeyboardFocus (true));
     EXPECT_EQ (calls, 0);
 
-    // Return confirms; it is no command.
+    // The keys that would replace the live state or open a menu beneath the
+    // dialog are taken and do nothing.
     const auto before = look();
+    const auto shiftArrow = [] (int keyCode) { return juce::KeyPress (keyCode, juce::ModifierKeys::shiftModifier, 0); };
+
+    for (const auto& held : { juce::KeyPress ('a', {}, 'a'), juce::KeyPress ('P', {}, 'P'),
+                              shiftArrow (juce::KeyPress::rightKey), shiftArrow (juce::KeyPress::leftKey) })
+    {
+        EXPECT_TRUE (window.key (held)) << held.getTextDescription();
+        pumpMessages (30);
+        EXPECT_EQ (look().joinIntoString (" | "), before.joinIntoString (" | ")) << held.getTextDescription();
+    }
+
+    EXPECT_EQ (editor->getChildComponent (editor->getNumChildComponents() - 1), host);
+    EXPECT_TRUE (host->hasKeyboardFocus (true));
+    EXPECT_EQ (calls, 0);
+
+    // Return confirms; it is no command.
     EXPECT_TRUE (window.key (juce::KeyPress (juce::KeyPress::returnKey)));
     EXPECT_EQ (result, 1);
     EXPECT_EQ (look(), before);

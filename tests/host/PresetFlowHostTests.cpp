@@ -1,15 +1,18 @@
 // The preset menu and the save and delete flows of the built pikFOLD.vst3 in
 // a real window of the test host (run under Xvfb), driven by mouse input
 // synthesised at the X server: open the menu, load a factory preset, save it
-// as a user preset, find it in the menu, delete it. What the plug-in did is
-// read from the files below its presets folder and from the state it hands
-// the host.
+// as a user preset, find it in the menu, delete it, and save over it with
+// shortcut keys pressed behind the question. What the plug-in did is read
+// from the files below its presets folder and from the state it hands the
+// host.
 
 #include "ComponentState.h"
 #include "HostedWindowTest.h"
+#include "ParameterTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -58,6 +61,31 @@ namespace
                         return ui->getStringAttribute (state->getIntAttribute ("isStateA") != 0 ? "presetA" : "presetB");
 
             return {};
+        }
+
+        /** Whether slot A is live, as the plug-in stores it in the host's project. */
+        bool slotAIsLive() const
+        {
+            const auto component = pikfoldhost::componentState (*plugin);
+            auto state = component.getSize() >= 8 ? pikfoldhost::stateDocument (component) : nullptr;
+            return state != nullptr && state->getIntAttribute ("isStateA") != 0;
+        }
+
+        /** A key pressed and released where the keyboard focus is, then time for what it started. */
+        static void typeKey (const char* keysymName, bool withShift = false)
+        {
+            ASSERT_TRUE (pikfoldhost::xdisplay::typeKey (keysymName, withShift)) << keysymName;
+            EditorWindowSession::pump (300);
+        }
+
+        static bool waitFor (const std::function<bool()>& condition)
+        {
+            const auto end = juce::Time::getMillisecondCounter() + 5000;
+
+            while (! condition() && juce::Time::getMillisecondCounter() < end)
+                EditorWindowSession::pump (20);
+
+            return condition();
         }
 
         /** Every PARAM of a preset file, at any depth, as id and value (bypass left out). */
@@ -155,4 +183,65 @@ TEST_F (HostedPresetFlows, LoadSaveFindAndDeleteAPresetWithTheMouse)
     EXPECT_FALSE (userFile.existsAsFile());
     EXPECT_TRUE (factoryFile.existsAsFile());
     EXPECT_EQ (activePresetId(), "Factory/Default");
+}
+
+TEST_F (HostedPresetFlows, KeysBehindTheOverwriteQuestionLeaveTheEditedStateToBeSaved)
+{
+    // The menu scrolled to its end shows "Save Preset" in its second row from the bottom.
+    const auto savePresetFromTheMenu = [this]
+    {
+        clickAt (presetDisplay, 1200);
+        wheelAt (menuRow (3), -30);
+        clickAt (menuRow (8));
+        clickAt (saveButton);
+    };
+
+    // Default saved as a user preset with the suggested name ("My Preset"): it is the live preset.
+    ASSERT_EQ (activePresetId(), "Factory/Default");
+    savePresetFromTheMenu();
+    const auto userFile = presetsRoot().getChildFile ("User/My Preset.wex");
+    ASSERT_TRUE (userFile.existsAsFile());
+    ASSERT_EQ (activePresetId(), "User/My Preset");
+    ASSERT_TRUE (slotAIsLive());
+
+    // The user's edit, then the same save again: the question asks before overwriting.
+    auto& amplitude = *pikfoldhost::findParameter (*plugin, "bassAmplitude");
+    auto& bypass = *pikfoldhost::findParameter (*plugin, "bypassOn");
+    const auto edited = amplitude.getValue() > 0.5f ? 0.2f : 0.8f;
+    amplitude.beginChangeGesture();
+    amplitude.setValueNotifyingHost (edited);
+    amplitude.endChangeGesture();
+    EditorWindowSession::pump (300);
+
+    const auto before = storedValues (userFile);
+    savePresetFromTheMenu();
+    EXPECT_EQ (storedValues (userFile), before);   // not before the answer
+    const auto behindTheQuestion = grab (menuArea);
+
+    // Behind it, the keys that would load another preset, make the other slot
+    // live or open the preset menu do nothing; the bypass key still acts.
+    struct Key { const char* keysym; bool withShift; };
+
+    for (const auto& key : { Key { "Right", true }, Key { "a", false }, Key { "p", false }, Key { "Left", true } })
+    {
+        SCOPED_TRACE (juce::String (key.withShift ? "Shift+" : "") + key.keysym);
+        typeKey (key.keysym, key.withShift);
+        EXPECT_EQ (activePresetId(), "User/My Preset");
+        EXPECT_TRUE (slotAIsLive());
+        EXPECT_NEAR (amplitude.getValue(), edited, 1.0e-4f);
+        EXPECT_FALSE (differs (grab (menuArea), behindTheQuestion));
+    }
+
+    ASSERT_LT (bypass.getValue(), 0.5f);
+    typeKey ("b");
+    EXPECT_TRUE (waitFor ([&] { return bypass.getValue() > 0.5f; }));
+
+    // Return answers OVERWRITE: the file holds the user's edited state.
+    typeKey ("Return");
+    const pikfoldhost::ParameterTable table;
+    const auto editedValue = table.find ("bassAmplitude")->reference->convertFrom0to1 (edited);
+    EXPECT_TRUE (waitFor ([&] { return std::abs (storedValues (userFile)["bassAmplitude"] - editedValue) < 1.0e-3; }))
+        << storedValues (userFile)["bassAmplitude"] << " stored, " << editedValue << " edited";
+    EXPECT_EQ (activePresetId(), "User/My Preset");
+    EXPECT_TRUE (slotAIsLive());
 }

@@ -13,10 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 
-#include <sys/wait.h>
+#include <unistd.h>
 
 using testsupport::pumpMessages;
 
@@ -168,46 +169,70 @@ TEST (EditorCommands, KeysMapToTheirCommands)
     EXPECT_EQ ((int) C::toggleTuningPanel, 0xB7ED);
 }
 
-TEST (EditorCommands, EveryKeyActsWhileShortcutsAreOnAndNoneWhileOff)
+TEST (EditorCommands, EveryKeyActsWhileShortcutsAreOnNoneWhileOffAndBehindADialogOnlyThoseThatKeepTheLiveState)
 {
     using Check = std::function<bool (Window&)>;
 
-    struct Case { const char* name; juce::KeyPress key; Check acted; };
+    // Behind an open dialog, A, P and the arrows would replace the live state
+    // the dialog asks about (an overwrite saves it) or open a menu beneath the
+    // dialog; the others keep acting.
+    struct Case { const char* name; juce::KeyPress key; bool actsBehindADialog; Check acted; };
     const Case cases[] = {
-        { "I opens the advanced panel", letter ('i'), [] (Window& w)
+        { "I opens the advanced panel", letter ('i'), true, [] (Window& w)
           { return w.editor->advancedPanel.isVisible() && w.editor->advancedButton.getButtonText() == "-"
                 && w.flashedOver (w.editor->advancedButton); } },
-        { "Shift+I too", shift ('I', 'I'), [] (Window& w) { return w.editor->advancedPanel.isVisible(); } },
-        { "A makes B live", letter ('a'), [] (Window& w)
+        { "Shift+I too", shift ('I', 'I'), true, [] (Window& w) { return w.editor->advancedPanel.isVisible(); } },
+        { "A makes B live", letter ('a'), false, [] (Window& w)
           { return ! w.processor.isStateA.load() && w.editor->slotButtonB.isActive() && ! w.editor->slotButtonA.isActive(); } },
-        { "B bypasses", letter ('b'), [] (Window& w) { return w.on ("bypassOn"); } },
-        { "C copies A into B", letter ('c'), [] (Window& w)
-          { return w.processor.getSlotPresetName (1) == "Factory/Kick Drum Huge" && w.flashedOver (w.editor->slotButtonB, 2); } },
-        { "M cycles the limiter", letter ('m'), [] (Window& w)
+        { "B bypasses", letter ('b'), true, [] (Window& w) { return w.on ("bypassOn"); } },
+        { "C copies A into B", letter ('c'), true, [] (Window& w)
+          { return w.processor.getSlotPresetName (1) == "Factory/Kick Drum Huge" && w.flashedOver (w.editor->slotButtonB, 2)
+                && w.processor.isStateA.load() && w.processor.getSlotPresetName (0) == "Factory/Kick Drum Huge"; } },
+        { "M cycles the limiter", letter ('m'), true, [] (Window& w)
           { return E::getChoiceIndex (w.processor.valueTreeState, "clipMode") == 1
                 && w.editor->limiterModeButton.getButtonText() == "SAFE" && w.flashedOver (w.editor->limiterModeButton); } },
-        { "P opens the preset menu", letter ('p'), [] (Window& w) { return w.editor->presetCallout != nullptr; } },
-        { "Shift+Right is >", shift (juce::KeyPress::rightKey), [] (Window& w) { return w.flashedOver (w.editor->nextPresetButton); } },
-        { "Shift+Left is <", shift (juce::KeyPress::leftKey), [] (Window& w) { return w.flashedOver (w.editor->prevPresetButton); } },
-        { "G opens the tuning panel", letter ('g'), [] (Window& w) { return w.editor->tuningPanel.isVisible(); } },
+        { "P opens the preset menu", letter ('p'), false, [] (Window& w) { return w.editor->presetCallout != nullptr; } },
+        { "Shift+Right is >", shift (juce::KeyPress::rightKey), false, [] (Window& w) { return w.flashedOver (w.editor->nextPresetButton); } },
+        { "Shift+Left is <", shift (juce::KeyPress::leftKey), false, [] (Window& w) { return w.flashedOver (w.editor->prevPresetButton); } },
+        { "G opens the tuning panel", letter ('g'), true, [] (Window& w) { return w.editor->tuningPanel.isVisible(); } },
     };
+
+    enum class Mode { shortcutsOn, shortcutsOff, dialogOpen };
 
     for (const auto& c : cases)
     {
-        for (const bool shortcutsOn : { true, false })
+        for (const auto mode : { Mode::shortcutsOn, Mode::shortcutsOff, Mode::dialogOpen })
         {
-            SCOPED_TRACE (juce::String (c.name) + (shortcutsOn ? ", shortcuts on" : ", shortcuts off"));
+            SCOPED_TRACE (juce::String (c.name) + (mode == Mode::shortcutsOn  ? ", shortcuts on"
+                                                 : mode == Mode::shortcutsOff ? ", shortcuts off"
+                                                                              : ", behind a dialog"));
             Window w;
             parameter (w.processor, "clipMode").setValueNotifyingHost (0.0f);
-            w.processor.uiShortcutsFlags = wexUiShortcuts::flagsFor (shortcutsOn);
+            w.processor.uiShortcutsFlags = wexUiShortcuts::flagsFor (mode != Mode::shortcutsOff);
+
+            juce::Component dialogHost;
+
+            if (mode == Mode::dialogOpen)
+            {
+                w.editor->addAndMakeVisible (dialogHost);
+                w.editor->registerModalDialog (&dialogHost);
+            }
+
             const Look before (w);
 
-            EXPECT_EQ (w.press (c.key), shortcutsOn);
+            // Used in every mode but with shortcuts off, also where it does nothing.
+            EXPECT_EQ (w.press (c.key), mode != Mode::shortcutsOff);
 
-            if (shortcutsOn)
+            if (mode == Mode::shortcutsOn || (mode == Mode::dialogOpen && c.actsBehindADialog))
                 EXPECT_TRUE (c.acted (w));
             else
                 EXPECT_TRUE (Look (w) == before);
+
+            if (mode == Mode::dialogOpen)
+            {
+                w.editor->unregisterModalDialog (&dialogHost);
+                w.editor->removeChildComponent (&dialogHost);
+            }
         }
     }
 }
@@ -461,32 +486,74 @@ TEST (EditorCommands, TheStandaloneSwitchStaysInItsOwnWindow)
 }
 
 //==============================================================================
-TEST (EditorCommands, WithoutAnyBrowserTheLinkFailsQuietlyInAChildProcess)
+TEST (EditorCommands, ALinkOpensThePageAndLeavesNoChildProcessWithOrWithoutABrowser)
 {
+    // Every process whose parent is this one, running or a zombie.
+    const auto childrenOfThisProcess = []
+    {
+        juce::StringArray children;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc"), false, "*", juce::File::findDirectories))
+        {
+            if (! entry.getFile().getFileName().containsOnly ("0123456789"))
+                continue;
+
+            // "pid (name) state ppid ...", read as a stream: the file claims a size of 0.
+            std::ifstream in (entry.getFile().getChildFile ("stat").getFullPathName().toStdString());
+            const juce::String stat (std::string (std::istreambuf_iterator<char> (in), {}));
+            const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
+
+            if (fields.size() > 2 && fields[1].getIntValue() == (int) getpid())
+                children.add (entry.getFile().getFileName() + " " + fields[0]);
+        }
+
+        return children;
+    };
+
     if (juce::File ("/etc/alternatives/x-www-browser").exists())
         GTEST_SKIP() << "this machine has a browser at an absolute path the launcher tries";
 
-    // No xdg-open and no browser to be found: the shell that the framework
-    // starts finds none of them and ends. Nothing of it blocks this process.
-    const auto emptyFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("no-browsers");
-    ASSERT_TRUE (emptyFolder.createDirectory());
-    ASSERT_EQ (setenv ("PATH", emptyFolder.getFullPathName().toRawUTF8(), 1), 0);
-
+    ASSERT_TRUE (childrenOfThisProcess().isEmpty());
     EXPECT_EQ (WebLinks::opener.load(), &WebLinks::launchInDefaultBrowser);
-    EXPECT_TRUE (WebLinks::openWebPage (WebLinks::manualPage));   // the child process was started
 
-    // The child is the shell; it ends with "command not found" for the last
-    // candidate. Reaped here, it is waited for at most 20 s.
-    int status = 0;
-    pid_t child = 0;
-    const auto end = juce::Time::getMillisecondCounter() + 20000;
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);   // this test's own
+    const auto opened = home.getChildFile ("opened.txt");
+    const auto fakeBrowserScript = "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + opened.getFullPathName() + "'\n";
 
-    while ((child = waitpid (-1, &status, WNOHANG)) == 0 && juce::Time::getMillisecondCounter() < end)
-        juce::Thread::sleep (5);
+    struct Case { const char* name; bool withBrowser; };
 
-    ASSERT_GT (child, 0) << "the launcher's shell did not end";
-    ASSERT_TRUE (WIFEXITED (status));
-    EXPECT_EQ (WEXITSTATUS (status), 127);
+    for (const auto& c : { Case { "a browser on the PATH", true }, Case { "no browser at all", false } })
+    {
+        SCOPED_TRACE (c.name);
+
+        // Only this folder is searched: a stand-in xdg-open that notes the
+        // address it was given, or nothing at all.
+        const auto folder = home.getChildFile (c.withBrowser ? "browser" : "no-browser");
+        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_EQ (setenv ("PATH", folder.getFullPathName().toRawUTF8(), 1), 0);
+
+        if (c.withBrowser)
+        {
+            const auto script = folder.getChildFile ("xdg-open");
+            ASSERT_TRUE (script.replaceWithText (fakeBrowserScript, false, false, "\n"));
+            ASSERT_TRUE (script.setExecutePermission (true));
+        }
+
+        // Returns at once: it never waits for the shell or the browser.
+        EXPECT_TRUE (WebLinks::openWebPage (WebLinks::manualPage));
+        EXPECT_TRUE (childrenOfThisProcess().isEmpty()) << childrenOfThisProcess().joinIntoString (", ");
+
+        if (c.withBrowser)
+        {
+            // The browser got the address (waited for at most 20 s).
+            const auto end = juce::Time::getMillisecondCounter() + 20000;
+
+            while (! opened.loadFileAsString().endsWith ("\n") && juce::Time::getMillisecondCounter() < end)
+                juce::Thread::sleep (5);
+
+            EXPECT_EQ (opened.loadFileAsString(), juce::String (WebLinks::manualPage) + "\n");
+        }
+    }
 }
 
 //==============================================================================

@@ -107,6 +107,7 @@ TEST (RescaleSettings, ForeignOrHostileFilesReadAs100AndAreReplacedOnWriting)
         { "cut-off reference",        "<PROPERTIES>" + value150 + "&am", 100 },
         { "character reference",      "<PROPERTIES>&#65;" + value150 + "</PROPERTIES>", 100 },
         { "non-ASCII",                juce::String::fromUTF8 ("<PROPERTIES>\xc3\xa9") + value150 + "</PROPERTIES>", 100 },
+        { "non-ASCII after &",        juce::String::fromUTF8 ("<PROPERTIES>&\xc3\xa9;") + value150 + "</PROPERTIES>", 100 },
         { "far too large",            "<PROPERTIES>" + value150 + juce::String::repeatedString (" ", 20000) + "</PROPERTIES>", 100 },
         { "deep nesting",             "<PROPERTIES>" + juce::String::repeatedString ("<a>", 200) + value150 + "</PROPERTIES>", 100 },
     };
@@ -117,7 +118,12 @@ TEST (RescaleSettings, ForeignOrHostileFilesReadAs100AndAreReplacedOnWriting)
     {
         SCOPED_TRACE (c.name);
         writeRaw (file, c.text);
+
+        // Where the framework's assertions are compiled in (a Debug build), a
+        // failed one is written to stderr; no file may trip one.
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ (readStoredPercent (file), c.percent);
+        EXPECT_FALSE (juce::String (::testing::internal::GetCapturedStderr()).contains ("JUCE Assertion failure"));
 
         // Writing always leaves a file that both we and the framework read.
         ASSERT_TRUE (writeStoredPercent (file, 75));

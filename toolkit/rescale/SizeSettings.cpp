@@ -2,6 +2,7 @@
 
 #include "SizeTable.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace wexRescale
@@ -57,10 +58,16 @@ namespace
             }
             else if (c == '&')
             {
-                const juce::String rest (bytes + i, (size_t) juce::jmin (size - i, 8));
+                // Compared as bytes: the bytes after it are not checked yet and
+                // may be anything, which a juce::String must never be built from.
+                const auto isEntityHere = [&] (const char* entity)
+                {
+                    const auto length = (int) std::strlen (entity);
+                    return size - i >= length && std::memcmp (bytes + i, entity, (size_t) length) == 0;
+                };
 
-                if (! (rest.startsWith ("&amp;") || rest.startsWith ("&lt;") || rest.startsWith ("&gt;")
-                        || rest.startsWith ("&quot;") || rest.startsWith ("&apos;")))
+                if (! (isEntityHere ("&amp;") || isEntityHere ("&lt;") || isEntityHere ("&gt;")
+                        || isEntityHere ("&quot;") || isEntityHere ("&apos;")))
                     return false;
             }
         }
