@@ -19,6 +19,13 @@ inline juce::File presetsRoot()
         .getChildFile ("wexLAB/pikFOLD/Presets");
 }
 
+/** folder/relativePath joined as text: the framework's getChildFile would
+    read a path beginning with '~' as a home folder. */
+inline juce::File below (const juce::File& folder, const juce::String& relativePath)
+{
+    return juce::File (folder.getFullPathName() + "/" + relativePath);
+}
+
 inline void writeText (const juce::File& file, const juce::String& text)
 {
     ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
