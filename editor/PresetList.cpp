@@ -51,9 +51,11 @@ namespace
 
                 if (entry.is_directory (statusError))
                 {
-                    // The User and Factory folders are followed wherever they lead;
-                    // below them, and everywhere else, nothing leads out.
-                    const bool baseFolder = prefix.isEmpty() && (name.equalsIgnoreCase ("User") || name.equalsIgnoreCase ("Factory"));
+                    // The User and Factory folders (in any letter case) are followed
+                    // wherever they lead; below them, and everywhere else, nothing
+                    // leads out.
+                    const bool baseFolder = prefix.isEmpty()
+                                             && (name.equalsIgnoreCase ("User") || name.equalsIgnoreCase ("Factory"));
 
                     if (baseFolder || pikfold::presetfs::isInsidePresetsFolder (file, root))
                         walk (entry.path(), prefix + name + "/");

@@ -6,19 +6,11 @@
 #include <algorithm>
 #include <set>
 
-#include <unistd.h>
-
 using namespace presettest;
 
 namespace
 {
     juce::File home() { return juce::File::getSpecialLocation (juce::File::userHomeDirectory); }
-
-    void link (const juce::File& target, const juce::File& linkFile)
-    {
-        ASSERT_EQ (symlink (target.getFullPathName().toRawUTF8(), linkFile.getFullPathName().toRawUTF8()), 0)
-            << linkFile.getFullPathName();
-    }
 
     /** A preset whose outputGain tells which file was read. */
     void writePreset (const juce::File& file, float outputGain)

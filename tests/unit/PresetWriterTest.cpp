@@ -227,11 +227,6 @@ TEST (PresetWriter, DeletingRemovesTheFileThatLoadingReads)
     const auto root = presetsRoot();
     const auto presets = root.getRelativePathFrom (home) + "/";
 
-    const auto link = [] (const juce::File& target, const juce::File& linkFile)
-    {
-        ASSERT_EQ (symlink (target.getFullPathName().toRawUTF8(), linkFile.getFullPathName().toRawUTF8()), 0);
-    };
-
     const auto twin = [&] { writeText (root.getChildFile ("user/Bass.wex"), paramsDocument ("")); };
 
     struct Case
