@@ -175,15 +175,9 @@ void PikFOLDAudioProcessorEditor::stepPreset (int direction)
     if (current.isEmpty())
         current = presetList.front().id;
 
-    int index = -1;
-
-    for (size_t i = 0; i < presetList.size(); ++i)
-        if (presetList[i].id.equalsIgnoreCase (current))
-        {
-            index = (int) i;
-            break;
-        }
-
+    // The exact id first: of the twins "User/Bass" and "user/Bass" each
+    // steps on from itself.
+    const int index = findPresetEntry (presetList, current);
     const int n = (int) presetList.size();
     const int i = index >= 0 ? index : 0;
     const int next = ((direction + n + i) % n + n) % n;

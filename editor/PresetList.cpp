@@ -51,9 +51,11 @@ namespace
 
                 if (entry.is_directory (statusError))
                 {
-                    // The User and Factory folders are followed wherever they lead;
-                    // below them, and everywhere else, nothing leads out.
-                    const bool baseFolder = prefix.isEmpty() && (name == "User" || name == "Factory");
+                    // The User and Factory folders (in any letter case) are followed
+                    // wherever they lead; below them, and everywhere else, nothing
+                    // leads out.
+                    const bool baseFolder = prefix.isEmpty()
+                                             && (name.equalsIgnoreCase ("User") || name.equalsIgnoreCase ("Factory"));
 
                     if (baseFolder || pikfold::presetfs::isInsidePresetsFolder (file, root))
                         walk (entry.path(), prefix + name + "/");
@@ -135,7 +137,21 @@ bool splitPresetId (const juce::String& id, juce::String& folder, juce::String& 
 
 bool comparePresetIds (const PresetListEntry& a, const PresetListEntry& b)
 {
-    return a.id.compareNatural (b.id, false) < 0;
+    const auto order = a.id.compareNatural (b.id, false);
+    return order != 0 ? order < 0 : a.id.compare (b.id) < 0;
+}
+
+int findPresetEntry (const std::vector<PresetListEntry>& list, const juce::String& id)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].id == id)
+            return (int) i;
+
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].id.equalsIgnoreCase (id))
+            return (int) i;
+
+    return -1;
 }
 
 bool comparePresetEntries (const PresetListEntry& a, const PresetListEntry& b, bool defaultFirst)

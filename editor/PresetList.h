@@ -61,8 +61,16 @@ bool isFactoryPresetId (const juce::String& id);
     part is empty. */
 bool splitPresetId (const juce::String& id, juce::String& folder, juce::String& name);
 
-/** Id order: natural order of the ids, letter case ignored (Kick 2 before Kick 10). */
+/** Id order: natural order of the ids, letter case ignored (Kick 2 before
+    Kick 10); ids that differ only in letter case ("User/Bass" and
+    "user/Bass", twins on a case-sensitive file system) in the order of their
+    characters, so that every scan gives the same list. */
 bool comparePresetIds (const PresetListEntry& a, const PresetListEntry& b);
+
+/** The position of the entry of `id` in the list: the entry with exactly
+    that id, else the first whose id differs from it only in letter case;
+    -1 when there is none. */
+int findPresetEntry (const std::vector<PresetListEntry>& list, const juce::String& id);
 
 /** Group order: with defaultFirst, "Factory/Default" (letter case ignored)
     comes first; otherwise natural order of the lower-cased names. */

@@ -201,13 +201,29 @@ bool isInsidePresetsFolder (const juce::File& file, const juce::File& presetsRoo
     if (isInsideFolder (file, presetsRoot))
         return true;
 
+    // Below a User or Factory folder in any letter case ("user" beside
+    // "User" on a case-sensitive file system): inside that folder as it
+    // resolves, so that each may be a link.
     const auto relative = file.getRelativePathFrom (presetsRoot);
+    const auto separator = juce::File::getSeparatorString();
 
-    for (auto* name : { "User", "Factory" })
-        if (relative.startsWith (juce::String (name) + juce::File::getSeparatorString()))
-            return isInsideFolder (file, presetsRoot.getChildFile (name));
+    if (! relative.contains (separator))
+        return false;
+
+    const auto top = relative.upToFirstOccurrenceOf (separator, false, false);
+
+    if (top.equalsIgnoreCase ("User") || top.equalsIgnoreCase ("Factory"))
+        return isInsideFolder (file, presetsRoot.getChildFile (top));
 
     return false;
+}
+
+juce::File fileBelow (const juce::File& folder, const juce::String& relativePath)
+{
+    // The framework's getChildFile reads a path that begins with '~' or the
+    // separator as absolute; behind "./" neither is at the start, and the
+    // framework drops the "./" itself.
+    return folder.getChildFile ("./" + relativePath);
 }
 
 bool isInsideFolder (const juce::File& file, const juce::File& folder)

@@ -69,9 +69,16 @@ bool isInsideFolder (const juce::File& file, const juce::File& folder);
 
 /** True when `file` lies inside the presets folder: below `presetsRoot` by
     its path, and resolved inside the resolved presets folder or, below the
-    User or Factory folder, inside that folder's resolved location. So a User
-    or Factory folder that is itself a link (a synced folder) works, while a
-    link anywhere below that leads elsewhere is refused. */
+    User or Factory folder (its name in any letter case), inside that folder's
+    resolved location. So a User or Factory folder that is itself a link (a
+    synced folder) works, while a link anywhere below that leads elsewhere is
+    refused. */
 bool isInsidePresetsFolder (const juce::File& file, const juce::File& presetsRoot);
+
+/** The file at `relativePath` ('/' separators) below `folder`. Unlike the
+    framework's getChildFile, a path that begins with '~' or '/' stays below
+    the folder ("~Deep.wex" is not a home folder). ".." is not checked here:
+    callers refuse it and check containment of what they get. */
+juce::File fileBelow (const juce::File& folder, const juce::String& relativePath);
 
 } // namespace pikfold::presetfs

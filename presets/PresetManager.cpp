@@ -70,7 +70,7 @@ namespace
 
     bool isRefusedPath (const juce::String& path)
     {
-        return path.isEmpty() || path.contains ("..") || path.containsChar (':') || pikfold::hasHomeComponent (path);
+        return path.isEmpty() || path.contains ("..") || path.containsChar (':');
     }
 }
 
@@ -95,7 +95,7 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& stateToUse, co
 //==============================================================================
 juce::File PresetManager::existingPresetFile (const juce::String& relativeId) const
 {
-    const auto file = presetsRoot.getChildFile (relativeId + pikfold::presetExtension);
+    const auto file = pikfold::presetfs::fileBelow (presetsRoot, relativeId + pikfold::presetExtension);
 
     if (file.existsAsFile())
         return pikfold::presetfs::isInsidePresetsFolder (file, presetsRoot) ? file : juce::File();
@@ -125,7 +125,7 @@ juce::File PresetManager::existingPresetFile (const juce::String& relativeId) co
 
 juce::File PresetManager::insidePresetsFolder (const juce::String& relativeId) const
 {
-    const auto file = presetsRoot.getChildFile (relativeId + pikfold::presetExtension);
+    const auto file = pikfold::presetfs::fileBelow (presetsRoot, relativeId + pikfold::presetExtension);
     return pikfold::presetfs::isInsidePresetsFolder (file, presetsRoot) ? file : juce::File();
 }
 
@@ -371,10 +371,7 @@ juce::File PresetManager::getUserPresetFile (const juce::String& typedName) cons
     if (const auto existing = existingPresetFile ("User/" + name); existing != juce::File())
         return existing;
 
-    // Joined by hand: getChildFile would read a name beginning with '~' as the
-    // home folder. A clean name holds no separator.
-    return juce::File (presetsRoot.getChildFile ("User").getFullPathName()
-                       + juce::File::getSeparatorString() + name + pikfold::presetExtension);
+    return pikfold::presetfs::fileBelow (presetsRoot, "User/" + name + pikfold::presetExtension);
 }
 
 PresetWriteResult PresetManager::saveUserPreset (const juce::String& typedName, juce::String& outId, juce::File& outFile) const
@@ -411,16 +408,40 @@ bool PresetManager::deleteUserPreset (const juce::String& id) const
     if (! id.startsWithIgnoreCase ("User/"))
         return false;
 
+    // The file that loading the id reads: the exactly named one first, so
+    // "user/Bass" beside "User/Bass" is "user/Bass.wex".
     const auto file = presetIdToFile (id);
 
     if (file == juce::File())
         return false;
 
-    if (! pikfold::presetfs::isInsideFolder (file, presetsRoot.getChildFile ("User")))
+    // It must lie inside the User folder it was found in, in that folder's
+    // letter case and wherever that folder leads when it is a link...
+    const auto separator = juce::File::getSeparatorString();
+    const auto top = file.getRelativePathFrom (presetsRoot).upToFirstOccurrenceOf (separator, false, false);
+
+    if (! top.equalsIgnoreCase ("User") || ! pikfold::presetfs::isInsideFolder (file, presetsRoot.getChildFile (top)))
+        return false;
+
+    // ... and never inside a Factory folder, also when a User folder leads there.
+    if (isInsideFactoryFolder (file))
         return false;
 
     if (! file.existsAsFile())
         return false;
 
     return file.deleteFile();
+}
+
+bool PresetManager::isInsideFactoryFolder (const juce::File& file) const
+{
+    if (pikfold::presetfs::isInsideFolder (file, presetsRoot.getChildFile ("Factory")))
+        return true;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (presetsRoot, false, "*", juce::File::findDirectories))
+        if (entry.getFile().getFileName().equalsIgnoreCase ("Factory")
+             && pikfold::presetfs::isInsideFolder (file, entry.getFile()))
+            return true;
+
+    return false;
 }

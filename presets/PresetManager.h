@@ -83,8 +83,11 @@ public:
         clean name is replaced. `outId` and `outFile` are set only on success. */
     PresetWriteResult saveUserPreset (const juce::String& typedName, juce::String& outId, juce::File& outFile) const;
 
-    /** Deletes the file of a "User/..." id; factory presets and anything
-        outside the User folder are never deleted. */
+    /** Deletes the file of a "User/..." id: the file that loading the id
+        reads (the exactly named one first), when it lies inside the User
+        folder of its own letter case ("user/Bass" deletes user/Bass.wex).
+        Factory presets and anything outside that User folder are never
+        deleted. */
     bool deleteUserPreset (const juce::String& id) const;
 
     //==============================================================================
@@ -99,6 +102,10 @@ private:
 
     /** presetsRoot / (relative id + ".wex") when inside the presets folder. */
     juce::File insidePresetsFolder (const juce::String& relativeId) const;
+
+    /** True when the file lies inside a Factory folder (its name in any
+        letter case) of the presets folder, wherever that folder leads. */
+    bool isInsideFactoryFolder (const juce::File& file) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

@@ -132,16 +132,4 @@ juce::String canonicalisePresetFolder (const juce::String& id)
     return id;
 }
 
-bool hasHomeComponent (const juce::String& id)
-{
-    juce::StringArray parts;
-    parts.addTokens (id, "/", {});
-
-    for (auto& part : parts)
-        if (part.startsWithChar ('~'))
-            return true;
-
-    return false;
-}
-
 } // namespace pikfold

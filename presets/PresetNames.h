@@ -27,8 +27,4 @@ juce::String sanitisePresetName (const juce::String& typedName);
     otherwise name another folder than "User/x". */
 juce::String canonicalisePresetFolder (const juce::String& id);
 
-/** True when some '/'-separated component of the id begins with '~' (the
-    framework reads a leading '~' as a home folder). */
-bool hasHomeComponent (const juce::String& id);
-
 } // namespace pikfold

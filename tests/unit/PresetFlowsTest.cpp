@@ -56,7 +56,7 @@ namespace
     }
 
     juce::File root()                               { return presetsRoot(); }
-    juce::File userFile (const juce::String& name)  { return root().getChildFile ("User").getChildFile (name + ".wex"); }
+    juce::File userFile (const juce::String& name)  { return below (root(), "User/" + name + ".wex"); }
     Files files()                                   { return Files (allFilesBelow (root())); }
 
     /** A file's text, or a mark when there is no such file. */
@@ -328,6 +328,32 @@ TEST_F (PresetFlows, SteppingWrapsOverTheWholeListInIdOrder)
     EXPECT_TRUE (dialogs().isEmpty());
 }
 
+TEST_F (PresetFlows, SteppingFromACaseTwinMovesOnFromThatTwin)
+{
+    // "User" and "user" side by side, each with Bass.wex.
+    writePreset (userFile ("Bass"), 1.0f);
+    writePreset (root().getChildFile ("user/Bass.wex"), 2.0f);
+    editor->refreshPresetList();
+
+    const auto& list = editor->presetList;
+    const int n = (int) list.size();
+
+    for (const juce::String twin : { "User/Bass", "user/Bass" })
+    {
+        const auto at = (int) (std::find_if (list.begin(), list.end(), [&] (const auto& e) { return e.id == twin; }) - list.begin());
+        ASSERT_LT (at, n);
+
+        for (const int direction : { 1, -1 })
+        {
+            SCOPED_TRACE (twin + (direction > 0 ? " >" : " <"));
+            editor->slotPresetIds[(size_t) slot()] = twin;
+            editor->stepPreset (direction);
+            EXPECT_EQ (activeId(), list[(size_t) ((at + direction + n) % n)].id);
+            EXPECT_NE (activeId(), twin);
+        }
+    }
+}
+
 //==============================================================================
 TEST_F (PresetFlows, TypedNamesAreCleanedOnceAndSavedInsideUserOrRefused)
 {
@@ -342,6 +368,7 @@ TEST_F (PresetFlows, TypedNamesAreCleanedOnceAndSavedInsideUserOrRefused)
         { "a/b", saved, "a b" }, { "x:y?", saved, "x y" }, { "\\Back\\Slash", saved, "Back Slash" },
         { juce::String::repeatedString ("n", 300), saved, juce::String::repeatedString ("n", 64) },
         { "Deep Sub...", saved, "Deep Sub" }, { "  My  Preset.wex ", saved, "My Preset" },
+        { "~Deep", saved, "~Deep" }, { "~", saved, "~" },   // a leading '~' is an ordinary character
         { "Default", saved, "Default" },   // beside the factory preset, not over it
         // Every name that maps onto the existing User/Bass.wex asks first.
         { "Bass", asks, "Bass" }, { "Bass.wex.wex?", asks, "Bass" }, { "Bass.WEX.wex.", asks, "Bass" },
@@ -544,6 +571,10 @@ TEST_F (PresetFlows, DeletingAskedRefusedDoneAndFailed)
           [] (PresetFlows&) { ASSERT_TRUE (userFile ("Bass").deleteFile()); }, deleteQuestion ("Bass"), {}, 1,
           {}, "User/Bass", deleteFailed },
         { "a loose file is never deleted", "Loose", nullptr, deleteQuestion ("Loose"), {}, 1, {}, "Loose", deleteFailed },
+        { "the lower-case twin of User/Bass: exactly its own file", "user/Bass", nullptr, deleteQuestion ("Bass"), {}, 1,
+          "user/Bass.wex", "Factory/Default", {} },
+        { "a name beginning with '~'", "User/~Lead", nullptr, deleteQuestion ("~Lead"), {}, 1,
+          "User/~Lead.wex", "Factory/Default", {} },
         { "Default cannot be loaded after the delete: the slot takes its name all the same", "User/Bass",
           [] (PresetFlows&) { writeText (root().getChildFile ("Factory/Default.wex"), "broken"); },
           deleteQuestion ("Bass"), {}, 1, "User/Bass.wex", "Factory/Default", loadFailed },
@@ -553,6 +584,8 @@ TEST_F (PresetFlows, DeletingAskedRefusedDoneAndFailed)
     {
         SCOPED_TRACE (c.name);
         writePreset (userFile ("Bass"), 7.0f);
+        writePreset (root().getChildFile ("user/Bass.wex"), 8.0f);
+        writePreset (userFile ("~Lead"), 9.0f);
         writePreset (root().getChildFile ("Loose.wex"), 2.0f);
         writePreset (root().getChildFile ("Extra/Thing.wex"), 3.0f);
         editor->refreshPresetList();

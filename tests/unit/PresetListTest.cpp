@@ -6,19 +6,11 @@
 #include <algorithm>
 #include <set>
 
-#include <unistd.h>
-
 using namespace presettest;
 
 namespace
 {
     juce::File home() { return juce::File::getSpecialLocation (juce::File::userHomeDirectory); }
-
-    void link (const juce::File& target, const juce::File& linkFile)
-    {
-        ASSERT_EQ (symlink (target.getFullPathName().toRawUTF8(), linkFile.getFullPathName().toRawUTF8()), 0)
-            << linkFile.getFullPathName();
-    }
 
     /** A preset whose outputGain tells which file was read. */
     void writePreset (const juce::File& file, float outputGain)
@@ -82,11 +74,13 @@ TEST (PresetList, ListsWhatIsBelowThePresetsFolderAndEveryIdNamesTheFileShown)
     writePreset (root.getChildFile ("user/Bass.wex"), 8.0f);                       // "user" beside "User"
     writePreset (root.getChildFile ("Loose.wex"), 9.0f);
     writePreset (root.getChildFile ("Default.wex"), 10.0f);
+    writePreset (below (synced, "~Lead.wex"), 11.0f);                              // '~' is an ordinary character
+    writePreset (below (root, "~Loose.wex"), 12.0f);
 
     const auto list = makePresetList (getPresetsFolder (&manager));
 
     std::set<juce::String> expected { "Default", "Loose", "User/A", "User/Bass", "User/Kick 2", "User/Kick 10",
-                                      "User/Loose", "User/Sub/Deep/X", "user/Bass" };
+                                      "User/Loose", "User/Sub/Deep/X", "user/Bass", "User/~Lead", "~Loose" };
 
     for (const auto& shipped : pikfold::getShippedPresets())
         expected.insert ("Factory/" + shipped.fileName.upToLastOccurrenceOf (".wex", false, true));
@@ -100,6 +94,7 @@ TEST (PresetList, ListsWhatIsBelowThePresetsFolderAndEveryIdNamesTheFileShown)
     EXPECT_LT (at ("User/Kick 2"), at ("User/Kick 10"));
     EXPECT_LT (at ("Factory/808 Transition"), at ("Factory/Default"));
     EXPECT_LT (at ("Default"), at ("Factory/808 Transition"));
+    EXPECT_EQ (at ("User/Bass") + 1, at ("user/Bass"));   // twins side by side, always in this order
 
     for (const auto& entry : list)
     {
@@ -111,11 +106,11 @@ TEST (PresetList, ListsWhatIsBelowThePresetsFolderAndEveryIdNamesTheFileShown)
     const auto grouped = groupPresetEntries (list);
     ASSERT_EQ (grouped.folders.size(), 3u);
     EXPECT_EQ (namesOf (grouped.folders.at ("User")),
-               (std::vector<juce::String> { "A", "Bass", "Kick 2", "Kick 10", "Loose", "X" }));
+               (std::vector<juce::String> { "~Lead", "A", "Bass", "Kick 2", "Kick 10", "Loose", "X" }));
     EXPECT_EQ (idsOf (grouped.folders.at ("user")), (std::vector<juce::String> { "user/Bass" }));
     EXPECT_EQ (grouped.folders.at ("Factory").size(), (size_t) pikfold::getShippedPresets().size());
     EXPECT_EQ (grouped.folders.at ("Factory").front().id, "Factory/Default");
-    EXPECT_EQ (idsOf (grouped.rootEntries), (std::vector<juce::String> { "Default", "Loose" }));
+    EXPECT_EQ (idsOf (grouped.rootEntries), (std::vector<juce::String> { "~Loose", "Default", "Loose" }));
 
     // Every id resolves to the file the list showed; loading it reads that file.
     struct Resolved { const char* id; juce::File file; float outputGain; };
@@ -129,6 +124,8 @@ TEST (PresetList, ListsWhatIsBelowThePresetsFolderAndEveryIdNamesTheFileShown)
         { "user/Bass", root.getChildFile ("user/Bass.wex"), 8.0f },   // not User/Bass
         { "Loose", root.getChildFile ("Loose.wex"), 9.0f },           // not User/Loose
         { "Default", root.getChildFile ("Default.wex"), 10.0f },      // not Factory/Default
+        { "User/~Lead", below (root, "User/~Lead.wex"), 11.0f },
+        { "~Loose", below (root, "~Loose.wex"), 12.0f },              // not a file in the home folder
     };
 
     for (const auto& r : resolved)
@@ -150,8 +147,9 @@ TEST (PresetList, ListsWhatIsBelowThePresetsFolderAndEveryIdNamesTheFileShown)
     EXPECT_EQ (manager.resolvePresetFile ("User/Escape"), juce::File());
     EXPECT_EQ (manager.resolvePresetFile ("User/Away/secret"), juce::File());
 
-    // A save goes into the linked User folder; deleting "user/Bass" never
-    // deletes User/Bass, and "User/A" deletes the file listed as User/A.
+    // A save goes into the linked User folder; deleting "user/Bass" deletes
+    // user/Bass.wex, never User/Bass, and "User/A" deletes the file listed as
+    // User/A.
     juce::String savedId;
     juce::File savedFile;
     EXPECT_EQ (manager.saveUserPreset ("New", savedId, savedFile).code, 0);
@@ -160,9 +158,9 @@ TEST (PresetList, ListsWhatIsBelowThePresetsFolderAndEveryIdNamesTheFileShown)
     EXPECT_EQ (manager.getUserPresetFile ("a"), root.getChildFile ("User/a.wex"));
     EXPECT_EQ (manager.getUserPresetFile ("A"), root.getChildFile ("User/A.WEX"));   // the file a save of "A" replaces
 
-    EXPECT_FALSE (manager.deleteUserPreset ("user/Bass"));
+    EXPECT_TRUE (manager.deleteUserPreset ("user/Bass"));
     EXPECT_TRUE (synced.getChildFile ("Bass.wex").existsAsFile());
-    EXPECT_TRUE (root.getChildFile ("user/Bass.wex").existsAsFile());
+    EXPECT_FALSE (root.getChildFile ("user/Bass.wex").exists());
     EXPECT_TRUE (manager.deleteUserPreset ("User/A"));
     EXPECT_FALSE (synced.getChildFile ("A.WEX").exists());
     EXPECT_TRUE (outside.getChildFile ("secret.wex").existsAsFile());

@@ -40,7 +40,7 @@ TEST (PresetNames, SanitisedNames)
         { juce::String::repeatedString ("\xc3\xa9", 70), juce::String::repeatedString ("\xc3\xa9", 64) },
         // Other characters stay, in their letter case
         { juce::String (juce::CharPointer_UTF8 ("B\xc3\xa4ss \xe2\x99\xaa")), juce::String (juce::CharPointer_UTF8 ("B\xc3\xa4ss \xe2\x99\xaa")) },
-        { "Kick 808 (v2) #1", "Kick 808 (v2) #1" },
+        { "Kick 808 (v2) #1", "Kick 808 (v2) #1" }, { "~Deep", "~Deep" },
     };
 
     for (const auto& c : cases)
@@ -75,8 +75,4 @@ TEST (PresetNames, CanonicalFolders)
     EXPECT_EQ (canonicalisePresetFolder ("Extra/x"), "Extra/x");
     EXPECT_EQ (canonicalisePresetFolder ("user"), "user");
     EXPECT_EQ (canonicalisePresetFolder ("Users/x"), "Users/x");
-
-    EXPECT_TRUE (hasHomeComponent ("~x"));
-    EXPECT_TRUE (hasHomeComponent ("User/~root/x"));
-    EXPECT_FALSE (hasHomeComponent ("User/a~b"));
 }

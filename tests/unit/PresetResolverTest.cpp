@@ -35,6 +35,7 @@ TEST (PresetResolver, ResolvesNamesAndIdsInsideThePresetsFolder)
 
     ASSERT_EQ (manager.presetsRoot, root);
     writeText (root.getChildFile ("User/My Preset.wex"), paramsDocument (""));
+    writeText (below (root, "User/~Lead.wex"), paramsDocument (""));
     const OutsideLinks links;
 
     struct Case { juce::String text; juce::String expected; };   // expected: path below root, or empty for refused
@@ -52,6 +53,14 @@ TEST (PresetResolver, ResolvesNamesAndIdsInsideThePresetsFolder)
         // Bare names: the user preset when it exists, else a file in the presets folder
         { "My Preset",                    "User/My Preset.wex" },
         { "Other",                        "Other.wex" },
+        // A part beginning with '~' is an ordinary name, never a home folder
+        { "~Lead",                        "User/~Lead.wex" },
+        { "~x",                           "~x.wex" },
+        { "~",                            "~.wex" },
+        { "~/x",                          "~/x.wex" },
+        { "/~root/x",                     "~root/x.wex" },
+        { "User/~x",                      "User/~x.wex" },
+        { "a~b/~c.WEX",                   "a~b/~c.wex" },
         // Refused
         { "",                             "" },
         { "   ",                          "" },
@@ -59,12 +68,10 @@ TEST (PresetResolver, ResolvesNamesAndIdsInsideThePresetsFolder)
         { "User/../x",                    "" },
         { "..",                           "" },
         { "User/a..b",                    "" },
+        { "a..b",                         "" },
+        { "~/../x",                       "" },
         { "C:/x",                         "" },
         { "a:b",                          "" },
-        { "~x",                           "" },
-        { "~",                            "" },
-        { "/~root/x",                     "" },
-        { "User/~x",                      "" },
         // A symbolic link cannot lead out of the folder
         { "User/outside/x",               "" },
         { "User/evil",                    "" },
@@ -79,7 +86,7 @@ TEST (PresetResolver, ResolvesNamesAndIdsInsideThePresetsFolder)
         if (c.expected.isEmpty())
             EXPECT_EQ (file, juce::File()) << file.getFullPathName();
         else
-            EXPECT_EQ (file, root.getChildFile (c.expected));
+            EXPECT_EQ (file, below (root, c.expected));
     }
 }
 
@@ -104,7 +111,8 @@ TEST (PresetResolver, IdToFileTakesOnlyFactoryAndUserIds)
         { "User/../Factory/Default",  "" },
         { "User/a..b",                "" },
         { "User/a:b",                 "" },
-        { "User/~x",                  "" },
+        { "User/~x",                  "User/~x.wex" },
+        { "~x",                       "" },
         { "User/outside/x",           "" },
         { "User/evil",                "" },
     };
@@ -117,7 +125,7 @@ TEST (PresetResolver, IdToFileTakesOnlyFactoryAndUserIds)
         if (c.expected.isEmpty())
             EXPECT_EQ (file, juce::File()) << file.getFullPathName();
         else
-            EXPECT_EQ (file, root.getChildFile (c.expected));
+            EXPECT_EQ (file, below (root, c.expected));
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace presettest
 {
 
@@ -17,6 +19,20 @@ inline juce::File presetsRoot()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
         .getChildFile ("wexLAB/pikFOLD/Presets");
+}
+
+/** folder/relativePath joined as text: the framework's getChildFile would
+    read a path beginning with '~' as a home folder. */
+inline juce::File below (const juce::File& folder, const juce::String& relativePath)
+{
+    return juce::File (folder.getFullPathName() + "/" + relativePath);
+}
+
+/** A symbolic link at `linkFile` to `target`. */
+inline void link (const juce::File& target, const juce::File& linkFile)
+{
+    ASSERT_EQ (symlink (target.getFullPathName().toRawUTF8(), linkFile.getFullPathName().toRawUTF8()), 0)
+        << linkFile.getFullPathName();
 }
 
 inline void writeText (const juce::File& file, const juce::String& text)

@@ -156,7 +156,6 @@ TEST (PresetWriter, UserPresetsAreSavedUnderTheirCleanName)
         { "...", 1, "Preset name cannot be empty." },
         { "CON", 1, "Preset name cannot be empty." },
         { "a..b", 1, "Invalid user preset path." },
-        { "~root", 1, "Invalid user preset path." },
     };
 
     for (const auto& c : refused)
@@ -173,7 +172,13 @@ TEST (PresetWriter, UserPresetsAreSavedUnderTheirCleanName)
     EXPECT_EQ (manager.getUserPresetFile ("a..b"), user.getChildFile ("a..b.wex"));
     EXPECT_EQ (manager.getUserPresetFile ("a/b:c"), user.getChildFile ("a b c.wex"));
     EXPECT_EQ (manager.getUserPresetFile (" . "), juce::File());
-    EXPECT_EQ (manager.getUserPresetFile ("~home"), juce::File (user.getFullPathName() + "/~home.wex")); // not the home folder
+    EXPECT_EQ (manager.getUserPresetFile ("~home"), below (user, "~home.wex")); // not the home folder
+
+    // A name beginning with '~' is saved inside User like any other.
+    EXPECT_EQ (manager.saveUserPreset ("~Deep", id, file).code, 0);
+    EXPECT_EQ (id, "User/~Deep");
+    EXPECT_EQ (file, below (user, "~Deep.wex"));
+    EXPECT_TRUE (file.existsAsFile());
 
     // A write failure comes back unchanged.
     const ScopedFileHooks hooks (readOnly ({ user.getChildFile ("Bass.wex") }));
@@ -209,6 +214,74 @@ TEST (PresetWriter, OnlyUserPresetFilesAreDeleted)
     EXPECT_TRUE (root.getChildFile ("Loose.wex").existsAsFile());
     EXPECT_TRUE (root.getChildFile ("User/Folder.wex").isDirectory());
     EXPECT_FALSE (root.getChildFile ("User/Gone.wex").exists());
+}
+
+/** Each id deletes the file that loading it reads, and only inside the User
+    folder of its own letter case: twin folders "User" and "user" on a
+    case-sensitive file system, either of them a link. */
+TEST (PresetWriter, DeletingRemovesTheFileThatLoadingReads)
+{
+    PikFOLDAudioProcessor processor;
+    auto& manager = *processor.presetManager;
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto root = presetsRoot();
+    const auto presets = root.getRelativePathFrom (home) + "/";
+
+    const auto twin = [&] { writeText (root.getChildFile ("user/Bass.wex"), paramsDocument ("")); };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> setup;
+        juce::String id;
+        juce::String reads;     // below the presets folder: the file loading the id reads
+        juce::String removed;   // below HOME: the file deleted, or empty when nothing may go
+    };
+
+    const Case cases[] = {
+        { "twin folders: the lower-case one", twin, "user/Bass", "user/Bass.wex", presets + "user/Bass.wex" },
+        { "twin folders: the User folder", twin, "User/Bass", "User/Bass.wex", presets + "User/Bass.wex" },
+        { "a letter case without a folder of its own is the User folder", twin,
+          "USER/Bass", "User/Bass.wex", presets + "User/Bass.wex" },
+        { "the lower-case twin is a link to a synced folder",
+          [&] { writeText (home.getChildFile ("Synced/Bass.wex"), paramsDocument ("")); link (home.getChildFile ("Synced"), root.getChildFile ("user")); },
+          "user/Bass", "user/Bass.wex", "Synced/Bass.wex" },
+        { "the lower-case twin leads into Factory", [&] { link (root.getChildFile ("Factory"), root.getChildFile ("user")); },
+          "user/Default", "user/Default.wex", {} },
+        { "the User folder leads into Factory",
+          [&] { ASSERT_TRUE (root.getChildFile ("User").deleteRecursively()); link (root.getChildFile ("Factory"), root.getChildFile ("User")); },
+          "User/Default", "User/Default.wex", {} },
+        { "a name beginning with '~'", nullptr, "User/~Lead", "User/~Lead.wex", presets + "User/~Lead.wex" },
+        { "a bare name is loaded from User but never deleted", nullptr, "~Lead", "User/~Lead.wex", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        for (auto* folder : { "User", "user" })
+            ASSERT_TRUE (root.getChildFile (folder).deleteRecursively());
+
+        writeText (root.getChildFile ("User/Bass.wex"), paramsDocument (""));
+        writeText (below (root, "User/~Lead.wex"), paramsDocument (""));
+
+        if (c.setup != nullptr)
+            c.setup();
+
+        EXPECT_EQ (manager.resolvePresetFile (c.id), below (root, c.reads));
+
+        auto expected = allFilesBelow (home);
+
+        if (c.removed.isNotEmpty())
+        {
+            ASSERT_TRUE (expected.contains (c.removed));
+            expected.removeString (c.removed);
+        }
+
+        EXPECT_EQ (manager.deleteUserPreset (c.id), c.removed.isNotEmpty());
+        EXPECT_EQ (allFilesBelow (home), expected);
+        EXPECT_TRUE (root.getChildFile ("Factory/Default.wex").existsAsFile());
+    }
 }
 
 TEST (PresetWriter, ARealReadOnlyFileIsRefused)
