@@ -292,7 +292,12 @@ TEST_F (PresetMenuWindow, SaveAndDeleteFromTheMenuWithMouseAndKeys)
     clickRow (5);
     EXPECT_EQ (testsupport::shownDialogs (*editor),
                juce::StringArray ({ "Delete Preset: Are you sure you want to permanently delete\n\"Mine\"? [DELETE CANCEL]" }));
-    window.key (juce::KeyPress ('a'));   // passed on: the question stays
+    const auto question = testsupport::shownDialogs (*editor);
+    auto* bypass = processor.valueTreeState.getParameter ("bypassOn");
+    const auto bypassBefore = bypass->getValue();
+    EXPECT_TRUE (window.key (juce::KeyPress ('b', {}, 'b')));   // B acts behind the question...
+    EXPECT_NE (bypass->getValue(), bypassBefore);
+    EXPECT_EQ (testsupport::shownDialogs (*editor), question);  // ...which stays open
     window.key (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_FALSE (userFile ("Mine").existsAsFile());
     EXPECT_EQ (activeId(), "Factory/Default");
