@@ -353,7 +353,7 @@ TEST (AbFlowsWindow, TheStateMenuHasItsOwnSizePlaceLookAndFades)
         auto* menu = in.openMenu();
         ASSERT_NE (box, nullptr);
         ASSERT_NE (menu, nullptr);
-        EXPECT_EQ (menu->getLocalBounds(), juce::Rectangle<int> (160, 128));
+        EXPECT_EQ (menu->getLocalBounds().toString(), "0 0 160 128");
         EXPECT_EQ (&box->getLookAndFeel(), static_cast<juce::LookAndFeel*> (e.calloutLookAndFeel.get()));
         EXPECT_EQ (box->getBorderSize(), 0);   // no arrow, and the call-out look draws no border
 
@@ -364,12 +364,12 @@ TEST (AbFlowsWindow, TheStateMenuHasItsOwnSizePlaceLookAndFades)
             juce::CallOutBox reference (content, e.getLocalArea (button, button->getLocalBounds()).translated (0, -12), &e);
             reference.setLookAndFeel (e.calloutLookAndFeel.get());
             reference.setArrowSize (0.0f);
-            EXPECT_EQ (box->getBounds(), reference.getBounds());
+            EXPECT_EQ (box->getBounds().toString(), reference.getBounds().toString());
             reference.setLookAndFeel (nullptr);
         }
 
         e.dismissStateMenu();
-        EXPECT_EQ (fades, juce::StringArray ({ "menu in 250", "menu out 250" }));
+        EXPECT_EQ (fades.joinIntoString (", "), "menu in 250, menu out 250");
         ASSERT_TRUE (pumpUntil (noMenuLeft, 2000));
     }
 

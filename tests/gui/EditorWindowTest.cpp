@@ -149,7 +149,7 @@ TEST_F (EditorWindow, PanelsFadeOver250MsAndMakeWayForEachOtherOver100)
         SCOPED_TRACE (step.what);
         fades.clear();
         step.act();
-        EXPECT_EQ (fades, step.fades);
+        EXPECT_EQ (fades.joinIntoString (", "), step.fades.joinIntoString (", "));
     }
 }
 
