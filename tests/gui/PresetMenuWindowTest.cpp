@@ -5,6 +5,7 @@
 
 #include "editor/PikFOLDAudioProcessorEditor.h"
 #include "presets/PresetManager.h"
+#include "presets/ShippedPresets.h"
 #include "processor/PikFOLDAudioProcessor.h"
 #include "support/EditorDialogs.h"
 #include "support/TestWindow.h"
@@ -309,6 +310,24 @@ TEST_F (PresetMenuWindow, SaveAndDeleteFromTheMenuWithMouseAndKeys)
     clickRow (3);
     EXPECT_TRUE (pumpUntil ([&] { return editor->presetCallout == nullptr; }, 1000));
     EXPECT_TRUE (testsupport::shownDialogs (*editor).isEmpty());
+}
+
+TEST_F (PresetMenuWindow, AFailedInstallOfTheShippedPresetsIsShownInTheMenu)
+{
+    const auto before = pikfold::shippedPresetsInstallFailed.load();
+
+    for (const bool failed : { true, false })
+    {
+        SCOPED_TRACE (failed ? "install failed" : "installed");
+        pikfold::shippedPresetsInstallFailed = failed;
+        editor->openPresetMenu();
+        ASSERT_NE (menu(), nullptr);
+        EXPECT_EQ (menu()->showsFactoryPresetWarning(), failed);
+        editor->closePresetMenu();
+        EXPECT_TRUE (pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 1000));
+    }
+
+    pikfold::shippedPresetsInstallFailed = before;
 }
 
 TEST_F (PresetMenuWindow, ClosingTheWindowWithTheMenuOpenDeletesItAtOnce)
