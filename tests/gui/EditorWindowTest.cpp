@@ -7,6 +7,7 @@
 #include "support/TestWindow.h"
 #include "toolkit/dialogs/CallOutLauncher.h"
 #include "toolkit/dialogs/ConfirmContent.h"
+#include "toolkit/dialogs/EmbeddedDialogHost.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,64 @@ TEST_F (EditorWindow, PanelsFadeOver250MsAndMakeWayForEachOtherOver100)
         fades.clear();
         step.act();
         EXPECT_EQ (fades.joinIntoString (", "), step.fades.joinIntoString (", "));
+    }
+}
+
+TEST_F (EditorWindow, OverlaysStackInTheirFixedOrder)
+{
+    // Everything that stacks over the rest, shown at once.
+    auto stateBox = launchCallOut (*editor, editor->stateMenuCallout);
+    auto presetBox = launchCallOut (*editor, editor->presetCallout);
+    pumpMessages (30);
+    ASSERT_TRUE (presetBox != nullptr && stateBox != nullptr);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &editor->advancedPanel, &editor->tuningPanel,
+                                                             &editor->linksPanel, &editor->linksPanelClickAway })
+        c->setVisible (true);
+
+    editor->bypassOverlay.show (0.5f);
+
+    struct Case { const char* name; bool withDialog; std::vector<const char*> backToFront; };
+    const Case cases[] = {
+        { "no dialog", false, { "bypass overlay", "hit area", "advanced panel", "tuning panel", "preset menu",
+                                "state menu", "click-away layer", "links panel" } },
+        { "a dialog",  true,  { "hit area", "advanced panel", "tuning panel", "preset menu", "state menu",
+                                "click-away layer", "links panel", "dialog" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        if (c.withDialog)
+            WexDialog::showConfirmDialog (editor.get(), "Title", "Message", "OK", "CANCEL", [] (int) {});
+
+        editor->bringOverlaysToFront();
+
+        const std::map<juce::Component*, const char*> names {
+            { &editor->bypassOverlay, "bypass overlay" }, { &editor->linksPanelToggle, "hit area" },
+            { &editor->advancedPanel, "advanced panel" }, { &editor->tuningPanel, "tuning panel" },
+            { presetBox.getComponent(), "preset menu" },  { stateBox.getComponent(), "state menu" },
+            { &editor->linksPanelClickAway, "click-away layer" }, { &editor->linksPanel, "links panel" },
+        };
+
+        // The topmost children, back to front, by name ("dialog" for a dialog host, "-" for anything else).
+        juce::StringArray top;
+        const auto n = editor->getNumChildComponents();
+        for (int i = n - (int) c.backToFront.size(); i < n; ++i)
+        {
+            auto* child = editor->getChildComponent (i);
+            const auto found = names.find (child);
+            top.add (found != names.end() ? found->second
+                     : dynamic_cast<WexDialog::EmbeddedDialogHost*> (child) != nullptr ? "dialog" : "-");
+        }
+
+        juce::StringArray expected;
+        for (auto* name : c.backToFront)
+            expected.add (name);
+
+        EXPECT_EQ (top.joinIntoString (", "), expected.joinIntoString (", "));
+        EXPECT_EQ (editor->bypassOverlay.isVisible(), ! c.withDialog);   // the dimmer never covers a dialog
     }
 }
 

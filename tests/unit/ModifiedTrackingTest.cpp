@@ -86,7 +86,8 @@ TEST (ModifiedTracking, TheSeventeenTrackedIdsKeepTheirFixedOrder)
                                     "mainDriveAmount", "clipMode", "trafoOn", "wetPolarity", "msDelayForPhase", "globalMix" };
     Tracked t;
     auto& p = t.processor;
-    EXPECT_EQ (juce::StringArray (p.trackedParameterIds.data(), (int) p.trackedParameterIds.size()), order);
+    EXPECT_EQ (juce::StringArray (p.trackedParameterIds.data(), (int) p.trackedParameterIds.size()).joinIntoString (", "),
+               order.joinIntoString (", "));
 
     for (int i = 0; i < order.size(); ++i)
     {

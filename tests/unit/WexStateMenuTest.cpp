@@ -146,8 +146,8 @@ TEST (WexStateMenu, ARowWithoutACallbackStillClosesTheMenu)
         m.menu->setSize (160, 128);
         m.row (unset).triggerClick();
         testsupport::pumpMessages (20);
-        EXPECT_EQ (m.log, juce::StringArray ({ "done" }));
-        EXPECT_EQ (m.menu, nullptr);
+        EXPECT_EQ (m.log.joinIntoString (", "), "done");
+        EXPECT_TRUE (m.menu == nullptr);
     }
 
     // With nothing set at all, a click calls nothing.
