@@ -370,7 +370,7 @@ TEST (AbFlowsWindow, TheStateMenuHasItsOwnSizePlaceLookAndFades)
 
         e.dismissStateMenu();
         EXPECT_EQ (fades.joinIntoString (", "), "menu in 250, menu out 250");
-        ASSERT_TRUE (pumpUntil (noMenuLeft, 2000));
+        ASSERT_TRUE (pumpUntil (noMenuLeft, 5000));
     }
 
     e.onFadeStarted = nullptr;

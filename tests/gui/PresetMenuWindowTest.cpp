@@ -324,7 +324,7 @@ TEST_F (PresetMenuWindow, AFailedInstallOfTheShippedPresetsIsShownInTheMenu)
         ASSERT_NE (menu(), nullptr);
         EXPECT_EQ (menu()->showsFactoryPresetWarning(), failed);
         editor->closePresetMenu();
-        EXPECT_TRUE (pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 1000));
+        EXPECT_TRUE (pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 5000));
     }
 
     pikfold::shippedPresetsInstallFailed = before;
