@@ -152,6 +152,8 @@ TEST_F (EditorWindow, PanelsFadeOver250MsAndMakeWayForEachOtherOver100)
         step.act();
         EXPECT_EQ (fades.joinIntoString (", "), step.fades.joinIntoString (", "));
     }
+
+    editor->onFadeStarted = nullptr;
 }
 
 TEST_F (EditorWindow, OverlaysStackInTheirFixedOrder)
