@@ -105,7 +105,12 @@ void PikFOLDAudioProcessorEditor::dismissStateMenu()
             constexpr int fadeMs = 250;
 
             if (box->isShowing())
+            {
                 animator.animateComponent (box, box->getBounds(), 0.0f, fadeMs, true, 1.0, 1.0);
+
+                if (onFadeStarted != nullptr)
+                    onFadeStarted (*box, fadeMs, false);
+            }
 
             box->setVisible (false);
 

@@ -243,11 +243,17 @@ void PikFOLDAudioProcessorEditor::fadeInPanel (juce::Component& panel, int milli
     // not fade at all.
     panel.toFront (false);
     panelAnimator.fadeIn (&panel, milliseconds);
+
+    if (onFadeStarted != nullptr)
+        onFadeStarted (panel, milliseconds, true);
 }
 
 void PikFOLDAudioProcessorEditor::fadeOutPanel (juce::Component& panel, int milliseconds)
 {
     panelAnimator.fadeOut (&panel, milliseconds);
+
+    if (onFadeStarted != nullptr)
+        onFadeStarted (panel, milliseconds, false);
 }
 
 void PikFOLDAudioProcessorEditor::toggleAdvancedPanel()

@@ -313,6 +313,11 @@ public:
     LEDBar ledMeter;
     juce::Label versionLabel;
     juce::ComponentAnimator panelAnimator;
+
+    /** Told of each fade the editor starts on a panel or the state menu: the
+        component, its length in milliseconds and whether it fades in. Unset
+        except where a test watches. */
+    std::function<void (juce::Component&, int milliseconds, bool fadingIn)> onFadeStarted;
     wexRescale::JoinedUnderlay topBarUnderlay;
 
     //==============================================================================

@@ -331,6 +331,51 @@ TEST (AbFlowsWindow, SwitchesHoldBackTheMarkerAndOnlyTheClickClosesTheMenu)
 }
 
 //==============================================================================
+TEST (AbFlowsWindow, TheStateMenuHasItsOwnSizePlaceLookAndFades)
+{
+    Instance in (false);
+    auto& e = *in.editor;
+
+    juce::StringArray fades;
+    e.onFadeStarted = [&fades] (juce::Component& c, int ms, bool fadingIn)
+    {
+        fades.add (juce::String (dynamic_cast<juce::CallOutBox*> (&c) != nullptr ? "menu" : "other")
+                   + (fadingIn ? " in " : " out ") + juce::String (ms));
+    };
+
+    for (auto* button : { &e.slotButtonA, &e.slotButtonB })
+    {
+        SCOPED_TRACE (button->getButtonText());
+        fades.clear();
+        e.openStateMenu (button == &e.slotButtonA ? 0 : 1, *button);
+
+        auto* box = dynamic_cast<juce::CallOutBox*> (e.stateMenuCallout.getComponent());
+        auto* menu = in.openMenu();
+        ASSERT_NE (box, nullptr);
+        ASSERT_NE (menu, nullptr);
+        EXPECT_EQ (menu->getLocalBounds().toString(), "0 0 160 128");
+        EXPECT_EQ (&box->getLookAndFeel(), static_cast<juce::LookAndFeel*> (e.calloutLookAndFeel.get()));
+        EXPECT_EQ (box->getBorderSize(), 0);   // no arrow, and the call-out look draws no border
+
+        // Placed as a box of that size pointing at the button's bounds lifted by 12 px.
+        juce::Component content;
+        content.setSize (160, 128);
+        {
+            juce::CallOutBox reference (content, e.getLocalArea (button, button->getLocalBounds()).translated (0, -12), &e);
+            reference.setLookAndFeel (e.calloutLookAndFeel.get());
+            reference.setArrowSize (0.0f);
+            EXPECT_EQ (box->getBounds().toString(), reference.getBounds().toString());
+            reference.setLookAndFeel (nullptr);
+        }
+
+        e.dismissStateMenu();
+        EXPECT_EQ (fades.joinIntoString (", "), "menu in 250, menu out 250");
+        ASSERT_TRUE (pumpUntil (noMenuLeft, 5000));
+    }
+
+    e.onFadeStarted = nullptr;
+}
+
 TEST (AbFlowsWindow, AForeignOrDamagedClipboardIsRefusedAndChangesNothing)
 {
     const auto encode = [] (const juce::String& xmlText)

@@ -7,8 +7,11 @@
 #include "support/TestWindow.h"
 #include "toolkit/dialogs/CallOutLauncher.h"
 #include "toolkit/dialogs/ConfirmContent.h"
+#include "toolkit/dialogs/EmbeddedDialogHost.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using testsupport::pumpMessages;
 using testsupport::pumpUntil;
@@ -114,6 +117,101 @@ TEST_F (EditorWindow, TheAdvancedAndTuningPanelsShareTheirPlace)
     EXPECT_TRUE (editor->advancedPanel.isVisible());
     EXPECT_FALSE (editor->tuningPanel.isVisible());
     EXPECT_TRUE (pumpUntil ([&] { return fadesSettled(); }, 2000));
+}
+
+TEST_F (EditorWindow, PanelsFadeOver250MsAndMakeWayForEachOtherOver100)
+{
+    juce::StringArray fades;
+    editor->onFadeStarted = [&] (juce::Component& c, int ms, bool in)
+    {
+        const auto name = &c == &editor->advancedPanel ? "advanced" : &c == &editor->tuningPanel ? "tuning"
+                        : &c == &editor->linksPanel ? "links" : "other";
+        fades.add (juce::String (name) + (in ? " in " : " out ") + juce::String (ms));
+    };
+
+    const auto plus = [&] { click (centreOf (editor->advancedButton)); };
+    const auto tuning = [&] { editor->toggleTuningPanel(); };
+    const auto links = [&] { editor->toggleLinksPanel(); };
+
+    struct Step { const char* what; std::function<void()> act; juce::StringArray fades; };
+    const Step steps[] = {
+        { "+ opens",                      plus,   { "advanced in 250" } },
+        { "tuning takes the place",       tuning, { "advanced out 100", "tuning in 250" } },
+        { "+ closes the hidden panel",    plus,   { "advanced out 250" } },
+        { "+ takes the place back",       plus,   { "tuning out 100", "advanced in 250" } },
+        { "tuning takes it again",        tuning, { "advanced out 100", "tuning in 250" } },
+        { "tuning closes",                tuning, { "tuning out 250" } },
+        { "links open",                   links,  { "links in 250" } },
+        { "links close",                  links,  { "links out 250" } },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        fades.clear();
+        step.act();
+        EXPECT_EQ (fades.joinIntoString (", "), step.fades.joinIntoString (", "));
+    }
+
+    editor->onFadeStarted = nullptr;
+}
+
+TEST_F (EditorWindow, OverlaysStackInTheirFixedOrder)
+{
+    // Everything that stacks over the rest, shown at once.
+    auto stateBox = launchCallOut (*editor, editor->stateMenuCallout);
+    auto presetBox = launchCallOut (*editor, editor->presetCallout);
+    pumpMessages (30);
+    ASSERT_TRUE (presetBox != nullptr && stateBox != nullptr);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &editor->advancedPanel, &editor->tuningPanel,
+                                                             &editor->linksPanel, &editor->linksPanelClickAway })
+        c->setVisible (true);
+
+    editor->bypassOverlay.show (0.5f);
+
+    struct Case { const char* name; bool withDialog; std::vector<const char*> backToFront; };
+    const Case cases[] = {
+        { "no dialog", false, { "bypass overlay", "hit area", "advanced panel", "tuning panel", "preset menu",
+                                "state menu", "click-away layer", "links panel" } },
+        { "a dialog",  true,  { "hit area", "advanced panel", "tuning panel", "preset menu", "state menu",
+                                "click-away layer", "links panel", "dialog" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        if (c.withDialog)
+            WexDialog::showConfirmDialog (editor.get(), "Title", "Message", "OK", "CANCEL", [] (int) {});
+
+        editor->bringOverlaysToFront();
+
+        const std::map<juce::Component*, const char*> names {
+            { &editor->bypassOverlay, "bypass overlay" }, { &editor->linksPanelToggle, "hit area" },
+            { &editor->advancedPanel, "advanced panel" }, { &editor->tuningPanel, "tuning panel" },
+            { presetBox.getComponent(), "preset menu" },  { stateBox.getComponent(), "state menu" },
+            { &editor->linksPanelClickAway, "click-away layer" }, { &editor->linksPanel, "links panel" },
+        };
+
+        // The topmost children, back to front, by name ("dialog" for a dialog host, "-" for anything else).
+        juce::StringArray top;
+        const auto n = editor->getNumChildComponents();
+        for (int i = n - (int) c.backToFront.size(); i < n; ++i)
+        {
+            auto* child = editor->getChildComponent (i);
+            const auto found = names.find (child);
+            top.add (found != names.end() ? found->second
+                     : dynamic_cast<WexDialog::EmbeddedDialogHost*> (child) != nullptr ? "dialog" : "-");
+        }
+
+        juce::StringArray expected;
+        for (auto* name : c.backToFront)
+            expected.add (name);
+
+        EXPECT_EQ (top.joinIntoString (", "), expected.joinIntoString (", "));
+        EXPECT_EQ (editor->bypassOverlay.isVisible(), ! c.withDialog);   // the dimmer never covers a dialog
+    }
 }
 
 TEST_F (EditorWindow, TheLinksPanelClosesOnAClickAnywhereElse)
@@ -230,15 +328,42 @@ TEST_F (EditorWindow, ClosingWithARealDialogOpenNeverDeliversItsResult)
 //==============================================================================
 TEST_F (EditorWindow, ClosingWhilePanelsFadeFinishesTheFades)
 {
-    click (centreOf (editor->advancedButton));   // fading in
+    // How each panel is left when it goes with the editor.
+    struct LastLook : juce::ComponentListener
+    {
+        void componentBeingDeleted (juce::Component& c) override
+        {
+            seen[&c] = { c.getAlpha(), c.isVisible() };
+        }
+
+        std::map<juce::Component*, std::pair<float, bool>> seen;
+    } lastLook;
+
+    // No messages run in between: every fade is still at its start.
+    editor->advancedButton.setToggleState (true, juce::dontSendNotification);
+    editor->toggleAdvancedPanel();               // fading in
+    editor->toggleTuningPanel();                 // fading in, the advanced panel fading out
     editor->toggleLinksPanel();                  // fading in
-    editor->toggleLinksPanel();                  // fading out, click-away layer pending
-    ASSERT_TRUE (editor->panelAnimator.isAnimating());
+    ASSERT_TRUE (editor->panelAnimator.isAnimating (&editor->tuningPanel));
+    ASSERT_TRUE (editor->panelAnimator.isAnimating (&editor->linksPanel));
+    ASSERT_LT (editor->tuningPanel.getAlpha(), 1.0f);
+
+    auto* const advanced = &editor->advancedPanel;
+    auto* const tuning = &editor->tuningPanel;
+    auto* const links = &editor->linksPanel;
+
+    for (auto* panel : { advanced, tuning, links })
+        panel->addComponentListener (&lastLook);
 
     editor.reset();
     pumpMessages (400);   // the fades' timers and the pending step find nothing of the editor
 
-    EXPECT_EQ (processor.getActiveEditor(), nullptr);
+    // Each fade ended where it was heading, before its panel went.
+    using Look = std::pair<float, bool>;
+    EXPECT_EQ (lastLook.seen[tuning], Look (1.0f, true));
+    EXPECT_EQ (lastLook.seen[links], Look (1.0f, true));
+    EXPECT_EQ (lastLook.seen[advanced], Look (0.0f, false));
+    EXPECT_EQ (lastLook.seen.size(), 3u);
 }
 
 TEST_F (EditorWindow, ClosingWithTheCallOutsOpenClosesThemAtOnce)

@@ -5,6 +5,7 @@
 
 #include "editor/PikFOLDAudioProcessorEditor.h"
 #include "presets/PresetManager.h"
+#include "presets/ShippedPresets.h"
 #include "processor/PikFOLDAudioProcessor.h"
 #include "support/EditorDialogs.h"
 #include "support/TestWindow.h"
@@ -292,7 +293,12 @@ TEST_F (PresetMenuWindow, SaveAndDeleteFromTheMenuWithMouseAndKeys)
     clickRow (5);
     EXPECT_EQ (testsupport::shownDialogs (*editor),
                juce::StringArray ({ "Delete Preset: Are you sure you want to permanently delete\n\"Mine\"? [DELETE CANCEL]" }));
-    window.key (juce::KeyPress ('a'));   // passed on: the question stays
+    const auto question = testsupport::shownDialogs (*editor);
+    auto* bypass = processor.valueTreeState.getParameter ("bypassOn");
+    const auto bypassBefore = bypass->getValue();
+    EXPECT_TRUE (window.key (juce::KeyPress ('b', {}, 'b')));   // B acts behind the question...
+    EXPECT_NE (bypass->getValue(), bypassBefore);
+    EXPECT_EQ (testsupport::shownDialogs (*editor), question);  // ...which stays open
     window.key (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_FALSE (userFile ("Mine").existsAsFile());
     EXPECT_EQ (activeId(), "Factory/Default");
@@ -304,6 +310,24 @@ TEST_F (PresetMenuWindow, SaveAndDeleteFromTheMenuWithMouseAndKeys)
     clickRow (3);
     EXPECT_TRUE (pumpUntil ([&] { return editor->presetCallout == nullptr; }, 1000));
     EXPECT_TRUE (testsupport::shownDialogs (*editor).isEmpty());
+}
+
+TEST_F (PresetMenuWindow, AFailedInstallOfTheShippedPresetsIsShownInTheMenu)
+{
+    const auto before = pikfold::shippedPresetsInstallFailed.load();
+
+    for (const bool failed : { true, false })
+    {
+        SCOPED_TRACE (failed ? "install failed" : "installed");
+        pikfold::shippedPresetsInstallFailed = failed;
+        editor->openPresetMenu();
+        ASSERT_NE (menu(), nullptr);
+        EXPECT_EQ (menu()->showsFactoryPresetWarning(), failed);
+        editor->closePresetMenu();
+        EXPECT_TRUE (pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 5000));
+    }
+
+    pikfold::shippedPresetsInstallFailed = before;
 }
 
 TEST_F (PresetMenuWindow, ClosingTheWindowWithTheMenuOpenDeletesItAtOnce)

@@ -202,16 +202,24 @@ TEST (DialogFramework, ResultComesWhenTheFadeOutStartsAndTheHostGoesWhenItEnds)
 
 TEST (DialogFramework, PlainParentWorksTheSameWithoutTheHooks)
 {
+    // The plain parent sits in a tracking one: only the dialog's own parent is told.
     wexLAB::ui::ScopedManualClock clock;
+    TrackingParent outer;
     juce::Component parent;
+    outer.setSize (400, 300);
+    outer.addAndMakeVisible (parent);
     parent.setSize (400, 300);
     auto o = open (parent);
+    ASSERT_NE (o.host, nullptr);
+    EXPECT_EQ (o.host->getParentComponent(), &parent);
 
     EXPECT_TRUE (o.host->keyPressed (key (juce::KeyPress::escapeKey)));
     EXPECT_EQ (*o.results, std::vector<int> ({ 0 }));
     testsupport::finishFades (parent, clock);
     EXPECT_EQ (o.host, nullptr);
     EXPECT_EQ (parent.getNumChildComponents(), 0);
+    EXPECT_TRUE (outer.calls.isEmpty());
+    EXPECT_TRUE (outer.hosts.empty());
 }
 
 TEST (DialogFramework, ADialogWhoseParentIsGoneNeverCallsBack)

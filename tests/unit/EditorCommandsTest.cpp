@@ -163,10 +163,14 @@ TEST (EditorCommands, KeysMapToTheirCommands)
         EXPECT_EQ (commandForKey (c.key), c.command) << c.name;
 
     // The ids the commands carry; 0xB7E6 to 0xB7E9 stay free.
-    EXPECT_EQ ((int) C::toggleAdvancedPanel, 0xB7E1);
-    EXPECT_EQ ((int) C::cycleLimiterMode, 0xB7E5);
-    EXPECT_EQ ((int) C::togglePresetMenu, 0xB7EA);
-    EXPECT_EQ ((int) C::toggleTuningPanel, 0xB7ED);
+    const std::pair<C, int> ids[] = {
+        { C::toggleAdvancedPanel, 0xB7E1 }, { C::switchAbSlot, 0xB7E2 }, { C::toggleBypass, 0xB7E3 },
+        { C::copySlotToOther, 0xB7E4 },     { C::cycleLimiterMode, 0xB7E5 }, { C::togglePresetMenu, 0xB7EA },
+        { C::nextPreset, 0xB7EB },          { C::previousPreset, 0xB7EC },  { C::toggleTuningPanel, 0xB7ED },
+    };
+
+    for (const auto& [command, id] : ids)
+        EXPECT_EQ ((int) command, id) << juce::String::toHexString (id);
 }
 
 TEST (EditorCommands, EveryKeyActsWhileShortcutsAreOnNoneWhileOffAndBehindADialogOnlyThoseThatKeepTheLiveState)

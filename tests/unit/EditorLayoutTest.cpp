@@ -261,6 +261,14 @@ TEST (EditorLayout, CaptionsCarryTheirTextsFontsAndColours)
         EXPECT_EQ (label.getJustificationType(), juce::Justification::centred);
         EXPECT_EQ (takesClicks (label), row.clickable);
     }
+
+    // The drive captions hold the slider's value for 2.5 s, then fade back over 0.25 s.
+    for (auto* fader : { e.lowDriveFader.get(), e.hiDriveFader.get() })
+    {
+        ASSERT_NE (fader, nullptr);
+        EXPECT_EQ (fader->getHoldMs(), 2500);
+        EXPECT_EQ (fader->getFadeMs(), 250);
+    }
 }
 
 TEST (EditorLayout, ButtonsSitInTheirPlacesWithTheirTextsFontsAndCorners)
@@ -278,6 +286,7 @@ TEST (EditorLayout, ButtonsSitInTheirPlacesWithTheirTextsFontsAndCorners)
         EXPECT_EQ (button.getButtonText(), row.text);
         expectFont (button.getFont(), row.font);
         EXPECT_EQ (button.getClickingTogglesState(), row.togglesOnClick);
+        EXPECT_EQ (button.getTriggeredOnMouseDown(), &button == &e.presetDisplay);   // the display opens its menu at once
 
         Corners c {};
         button.getCorners (c.topLeft, c.topRight, c.bottomLeft, c.bottomRight);

@@ -77,6 +77,47 @@ TEST (ModifiedTracking, ThresholdsFollowWhatTheDisplayShows)
     }
 }
 
+TEST (ModifiedTracking, TheSeventeenTrackedIdsKeepTheirFixedOrder)
+{
+    // Bit i of a modified mask and entry i of a saved baseline belong to the
+    // i-th id here; projects saved by earlier versions rely on it.
+    const juce::StringArray order { "inputGain", "bassFrequency", "outputGain", "headroom", "bassAmplitude", "bassDrive",
+                                    "bassDriveAmount", "pik", "mainDriveFrequency", "mainDriveQ", "mainDriveSaturation",
+                                    "mainDriveAmount", "clipMode", "trafoOn", "wetPolarity", "msDelayForPhase", "globalMix" };
+    Tracked t;
+    auto& p = t.processor;
+    EXPECT_EQ (juce::StringArray (p.trackedParameterIds.data(), (int) p.trackedParameterIds.size()).joinIntoString (", "),
+               order.joinIntoString (", "));
+
+    for (int i = 0; i < order.size(); ++i)
+    {
+        SCOPED_TRACE (order[i]);
+        auto* parameter = p.valueTreeState.getParameter (order[i]);
+        ASSERT_NE (parameter, nullptr);
+        const auto before = parameter->getValue();
+        parameter->setValueNotifyingHost (before < 0.5f ? 1.0f : 0.0f);
+        EXPECT_EQ (p.slotDirtyMask[0].load(), 1 << i);
+        parameter->setValueNotifyingHost (before);
+        EXPECT_EQ (p.slotDirtyMask[0].load(), 0);
+    }
+
+    // A baseline of distinct values is saved in the same order.
+    for (int i = 0; i < order.size(); ++i)
+        p.valueTreeState.getParameter (order[i])->setValueNotifyingHost ((float) (i + 1) / 20.0f);
+
+    p.captureBaseline (0);
+    juce::MemoryBlock chunk;
+    p.getStateInformation (chunk);
+    const auto document = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (document, nullptr);
+    ASSERT_NE (document->getChildByName ("UI"), nullptr);
+    const auto saved = juce::StringArray::fromTokens (document->getChildByName ("UI")->getStringAttribute ("baselineA01"), ",", "");
+    ASSERT_EQ (saved.size(), order.size());
+
+    for (int i = 0; i < order.size(); ++i)
+        EXPECT_NEAR (saved[i].getFloatValue(), p.valueTreeState.getParameter (order[i])->getValue(), 1.0e-6) << order[i];
+}
+
 TEST (ModifiedTracking, AnIdInAStringOfItsOwnFindsItsParameter)
 {
     // The tree hands over the parameter's own id; a caller holding the same

@@ -273,6 +273,21 @@ TEST_F (PresetFlows, LoadingAPresetOrReportingWhyNot)
     }
 }
 
+TEST_F (PresetFlows, ALoadFlashesTheDisplayOnce)
+{
+    // Read before any message runs: the flash as it was started.
+    auto& flash = editor->presetLoadedFlash;
+    load ("Factory/Kick Drum Huge");
+    EXPECT_TRUE (flash.isVisible());
+    EXPECT_EQ (flash.getBounds(), editor->presetDisplay.getBounds());
+    EXPECT_EQ (flash.mode, EphemeralOverlay::Mode::flash);
+    EXPECT_EQ (flash.target, 0.4f);
+    EXPECT_EQ (flash.repeats, 1);
+    EXPECT_EQ (flash.fadeInMs, 50);
+    EXPECT_EQ (flash.fadeOutMs, 300);
+    EXPECT_EQ (flash.getAlpha(), 0.0f);
+}
+
 TEST_F (PresetFlows, SteppingWrapsOverTheWholeListInIdOrder)
 {
     writePreset (userFile ("Mine"), 1.0f);

@@ -126,8 +126,31 @@ TEST (WexStateMenu, ARowThatClosesTheMenuEndsTheClick)
         EXPECT_EQ (m.log.size(), 1);
         EXPECT_FALSE (m.log.contains ("done"));
     }
+}
 
-    // Unset callbacks are skipped.
+TEST (WexStateMenu, ARowWithoutACallbackStillClosesTheMenu)
+{
+    for (int unset = 0; unset < 4; ++unset)
+    {
+        SCOPED_TRACE (unset);
+        Menu m;
+        auto* owner = &m;
+        std::function<void()> actions[4];
+        for (int i = 0; i < 4; ++i)
+            if (i != unset)
+                actions[i] = [owner, i] { owner->log.add ("row " + juce::String (i)); };
+
+        // The done hook closes the menu, as the editor's does.
+        m.menu = std::make_unique<WexStateMenu> ("Copy A to B", true, actions[0], actions[1], actions[2], actions[3],
+                                                 [owner] { owner->log.add ("done"); owner->menu.reset(); });
+        m.menu->setSize (160, 128);
+        m.row (unset).triggerClick();
+        testsupport::pumpMessages (20);
+        EXPECT_EQ (m.log.joinIntoString (", "), "done");
+        EXPECT_TRUE (m.menu == nullptr);
+    }
+
+    // With nothing set at all, a click calls nothing.
     WexStateMenu bare ("Copy A to B", true, nullptr, nullptr, nullptr, nullptr, nullptr);
     bare.setSize (160, 128);
     bare.copyButton.triggerClick();
