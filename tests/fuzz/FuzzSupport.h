@@ -14,9 +14,10 @@ void initialiseProcess();
 
 /** At the start of every input, so that one input always takes one path,
     however long it and the inputs before it took: the framework's shared
-    random numbers (temporary file names among them) start again from one
-    seed, and its string pool is swept now rather than when its clock says
-    (swept this often, it never grows enough to look at the clock). */
+    random numbers start again from one seed, and its string pool is swept now
+    rather than when its clock says so (which then never comes within an
+    input). juce::TemporaryFile, behind File::replaceWithData, names its files
+    from a random generator of its own: fuzzers write their files in place. */
 void beginInput();
 
 /** A processor whose modified-tracking pause reads a clock that stands still:
