@@ -2,8 +2,12 @@
 
 #include "processor/Utf8Text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <string_view>
+#include <vector>
 
 namespace pikfold::vst3
 {
@@ -49,7 +53,8 @@ namespace
         ValueTreeDataCheck (const void* data, std::size_t size) noexcept
             : next (static_cast<const unsigned char*> (data)), end (next + size) {}
 
-        bool tree (int depth) noexcept
+        /** Throws std::bad_alloc when there is no memory for the names. */
+        bool tree (int depth)
         {
             if (depth > maxValueTreeNesting || ! nonEmptyString())
                 return false;
@@ -59,9 +64,8 @@ namespace
             if (! count (properties))
                 return false;
 
-            for (std::uint32_t i = 0; i < properties; ++i)
-                if (! nonEmptyString() || ! value (depth))
-                    return false;
+            if (! propertiesWithDistinctNames (properties, depth))
+                return false;
 
             std::uint32_t children = 0;
 
@@ -81,6 +85,32 @@ namespace
                                       stringValue = 5, int64Value = 6, arrayValue = 7, binaryValue = 8 };
 
         std::size_t left() const noexcept { return (std::size_t) (end - next); }
+
+        /** The reader stores a name given twice by comparing its two values,
+            and its comparison of two empty binary values (alone or inside
+            arrays) passes null pointers to memcmp. The framework never writes
+            a name twice, so such data is refused. With strict UTF-8, equal
+            names are equal bytes. */
+        bool propertiesWithDistinctNames (std::uint32_t properties, int depth)
+        {
+            std::vector<std::string_view> names;
+
+            for (std::uint32_t i = 0; i < properties; ++i)
+            {
+                const auto* name = reinterpret_cast<const char*> (next);
+
+                if (! nonEmptyString())
+                    return false;
+
+                names.emplace_back (name, (std::size_t) (reinterpret_cast<const char*> (next) - 1 - name));
+
+                if (! value (depth))
+                    return false;
+            }
+
+            std::sort (names.begin(), names.end());
+            return std::adjacent_find (names.begin(), names.end()) == names.end();
+        }
 
         bool skip (std::size_t n) noexcept
         {
@@ -190,7 +220,14 @@ bool isReadableValueTreeData (const void* data, std::size_t size) noexcept
     if (data == nullptr || size == 0)
         return false;
 
-    return ValueTreeDataCheck (data, size).tree (0);
+    try
+    {
+        return ValueTreeDataCheck (data, size).tree (0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false; // the reader would need more memory still
+    }
 }
 
 } // namespace pikfold::vst3

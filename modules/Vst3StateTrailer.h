@@ -53,10 +53,11 @@ inline constexpr int maxValueTreeNesting = 32;
 /** True when `data` holds one value tree in the framework's binary form that
     its reader takes without running past the data: every string ends inside
     it, every count and length fits into the bytes that are left, no count is
-    negative, and trees and arrays nest at most maxValueTreeNesting deep. The
-    reader then reserves no more than the data justifies and recurses a
-    bounded depth. Bytes after the tree are allowed (the reader ignores
-    them). */
+    negative, no tree gives one property name twice, and trees and arrays nest
+    at most maxValueTreeNesting deep. The reader then reserves no more than the
+    data justifies, recurses a bounded depth and never compares two values (its
+    comparison of empty binary values is undefined). Bytes after the tree are
+    allowed (the reader ignores them). */
 bool isReadableValueTreeData (const void* data, std::size_t size) noexcept;
 
 } // namespace pikfold::vst3

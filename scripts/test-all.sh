@@ -4,7 +4,8 @@
 #   1b. the DSP unit tests again with the sound's side-by-side code run lane by
 #      lane (PIKFOLD_SCALAR_LANES, as on processors without SSE2)
 #   2. clang AddressSanitizer + UndefinedBehaviorSanitizer build: the unit tests
-#      and the libFuzzer targets (each fuzzed for PIKFOLD_FUZZ_SECONDS, default 60)
+#      and the libFuzzer targets (each replays its corpus, then runs a fixed
+#      number of inputs from a fixed seed: the same result on every run)
 #   3. clang ThreadSanitizer build of the concurrency stress test, run for
 #      PIKFOLD_STRESS_SECONDS (default 60)
 # Build folders: build/, build-scalar/, build-asan/ and build-tsan/. Exits non-zero on any failure.
@@ -37,7 +38,7 @@ ctest --test-dir "$root/build-scalar" --parallel "$jobs" --output-on-failure --t
 
 step "Sanitizer build (clang, address + undefined, fuzzers)"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DPIKFOLD_SANITIZE=address,undefined -DPIKFOLD_BUILD_FUZZERS=ON -DPIKFOLD_FUZZ_SECONDS="${PIKFOLD_FUZZ_SECONDS:-60}" \
+      -DPIKFOLD_SANITIZE=address,undefined -DPIKFOLD_BUILD_FUZZERS=ON \
       -DPIKFOLD_BUILD_PLUGIN=OFF -DPIKFOLD_BUILD_HOST=OFF -DPIKFOLD_BUILD_TOOLS=OFF >/dev/null
 cmake --build "$root/build-asan" --parallel "$jobs"
 

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static auto* processor = new PikFOLDAudioProcessor(); // never destroyed, see FuzzSupport
+    fuzzsupport::beginInput();
+    static auto* processor = fuzzsupport::newProcessor();
 
     // Hosts hand typed text over as proper strings (VST3 sends UTF-16); JUCE's
     // strings must never be built from malformed UTF-8.

@@ -7,6 +7,7 @@
 #include "processor/PikFOLDAudioProcessor.h"
 
 #include <cmath>
+#include <fstream>
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
@@ -16,13 +17,21 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static auto* processor = new PikFOLDAudioProcessor(); // never destroyed (see FuzzSupport)
+    fuzzsupport::beginInput();
+    static auto* processor = fuzzsupport::newProcessor();
     static const auto file = processor->presetManager->presetsRoot.getChildFile ("User/fuzz.wex");
 
     if (size > (2 << 20))
         return -1;
 
-    fuzzsupport::require (file.replaceWithData (data, size));
+    // Written in place: File::replaceWithData writes through a temporary file
+    // whose name is random, and paths that change from run to run change what
+    // an input covers.
+    {
+        std::ofstream out (file.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+        out.write (reinterpret_cast<const char*> (data), (std::streamsize) size);
+        fuzzsupport::require (out.good());
+    }
 
     auto* bypass = processor->valueTreeState.getParameter ("bypassOn");
     bypass->setValueNotifyingHost (1.0f);

@@ -33,7 +33,8 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static auto* processor = new PikFOLDAudioProcessor(); // never destroyed (see FuzzSupport)
+    fuzzsupport::beginInput();
+    static auto* processor = fuzzsupport::newProcessor();
     auto& presets = *processor->presetManager;
 
     const auto* bytes = reinterpret_cast<const char*> (data);

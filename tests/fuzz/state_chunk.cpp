@@ -29,9 +29,9 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // Never destroyed (see FuzzSupport).
-    static auto* restored = new PikFOLDAudioProcessor();
-    static auto* copy = new PikFOLDAudioProcessor();
+    fuzzsupport::beginInput();
+    static auto* restored = fuzzsupport::newProcessor();
+    static auto* copy = fuzzsupport::newProcessor();
 
     if (size > (1 << 20))
         return -1;

@@ -28,6 +28,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
+    fuzzsupport::beginInput();
     using namespace pikfold::vst3;
 
     if (size > (1 << 20))

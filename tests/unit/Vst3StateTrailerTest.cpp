@@ -200,6 +200,9 @@ TEST (Vst3StateTrailer, TreeDataTheReaderCannotTakeSafelyIsRefused)
     const auto rich = treeData (richTree());
     const auto root = text ("r");
     const auto none = bytes ({ 0 });
+    const auto emptyBinary = compressed (1, 1) + bytes ({ 8 });
+    const auto arrayOfEmptyBinary = compressed (6, 1) + bytes ({ 7 }) + compressed (1, 1) + emptyBinary;
+    const auto voidValue = compressed (0, 1);
 
     struct Case { const char* name; juce::MemoryBlock data; bool readable; };
     const Case cases[] = {
@@ -228,6 +231,19 @@ TEST (Vst3StateTrailer, TreeDataTheReaderCannotTakeSafelyIsRefused)
         { "binary of 2^31 - 2 bytes", root + compressed (1, 1) + text ("p") + compressed (0x7fffffff) + bytes ({ 8 }) + none, false },
         { "array of 2^30 elements", root + compressed (1, 1) + text ("p") + compressed (6, 1) + bytes ({ 7 }) + compressed (1u << 30) + none, false },
         { "int cut off", root + compressed (1, 1) + text ("p") + compressed (5, 1) + bytes ({ 1, 0, 0 }), false },
+        // The reader compares the two values of a name given twice, and two
+        // empty binary values make that comparison undefined.
+        { "one name twice, each an empty binary",
+          root + compressed (2, 1) + text ("p") + emptyBinary + text ("p") + emptyBinary + none, false },
+        { "one name twice, each an array holding an empty binary",
+          root + compressed (2, 1) + text ("p") + arrayOfEmptyBinary + text ("p") + arrayOfEmptyBinary + none, false },
+        { "one name twice with another between",
+          root + compressed (3, 1) + text ("p") + voidValue + text ("q") + voidValue + text ("p") + compressed (1, 1) + bytes ({ 2 }) + none, false },
+        { "the same name in a tree and in its child",
+          root + compressed (1, 1) + text ("p") + emptyBinary + compressed (1, 1)
+              + root + compressed (1, 1) + text ("p") + emptyBinary + none, true },
+        { "names that differ in one byte or in letter case, each an empty binary",
+          root + compressed (3, 1) + text ("p") + emptyBinary + text ("pp") + arrayOfEmptyBinary + text ("P") + emptyBinary + none, true },
     };
 
     for (const auto& c : cases)
