@@ -6,13 +6,17 @@
 // case then runs in a fresh home of its own, removed when the case ends, so
 // the cases of one process see none of each other's files, in any order and
 // under any filter. Where the executable carries the plug-in's code, what the
-// module keeps once per process is reset before each case as well.
+// module keeps once per process is reset before each case as well, and where
+// a display is open each case finds its pointer where the process found it.
 
 #include <gtest/gtest.h>
 
 #include <juce_events/juce_events.h>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <memory>
+#include <optional>
 
 #include "MessagePump.h"
 #include "TemporaryHome.h"
@@ -40,6 +44,7 @@ public:
     {
         // Work left over from between the cases runs in the process's home.
         runPendingMessages();
+        putPointerBack();
 
         caseHome = std::make_unique<testsupport::TemporaryHome> ("pikfold-test-case-home");
 
@@ -57,7 +62,23 @@ public:
     }
 
 private:
+    /** The display's pointer outlives a case (a slider dragged in one is put
+        back on the screen by the framework at its release), and a window of a
+        later case under it would get moves of its own from the server. With
+        no window open yet, it goes back to where the first case found it. */
+    void putPointerBack()
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            return;
+
+        if (! pointerAtStart.has_value())
+            pointerAtStart = juce::Desktop::getMousePosition();
+        else
+            juce::Desktop::setMousePosition (*pointerAtStart);
+    }
+
     std::unique_ptr<testsupport::TemporaryHome> caseHome;
+    std::optional<juce::Point<int>> pointerAtStart;
 };
 
 } // namespace

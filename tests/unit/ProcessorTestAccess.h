@@ -5,6 +5,7 @@
 #include "presets/ShippedPresets.h"
 #include "processor/PikFOLDAudioProcessor.h"
 #include "processor/dsp/BlockRun.h"
+#include "toolkit/lookandfeel/StyledPanel.h"
 #include "toolkit/shortcuts/ShortcutSubscription.h"
 
 /** The tests' one way into what the processor keeps besides the members and
@@ -17,14 +18,16 @@ struct ProcessorTestAccess
     /** Puts what the module keeps once per process back as a process that
         has just loaded it finds it: the next preset manager makes the first
         default-preset pass again, no installation has failed, no editor is
-        registered for the shortcut switch and the A/B clipboard is empty.
-        Message thread, with no processor or editor alive. */
+        registered for the shortcut switch, the A/B clipboard is empty and no
+        panel shadow is cached. Message thread, with no processor or editor
+        alive. */
     static void resetProcessWideState()
     {
         pikfold::defaultPassDone.store (false);
         pikfold::shippedPresetsInstallFailed.store (false);
 
         wexUiShortcuts::getRegistry() = wexUiShortcuts::Registry();
+        clearShadowImageCache();
 
         auto& clipboard = AbStateClipboard::getInstance();
         const juce::ScopedLock sl (clipboard.lock);
