@@ -116,6 +116,7 @@ namespace pikfold
         parameter state but no preset folders. */
     PresetWriteResult writePresetFile (juce::AudioProcessorValueTreeState& state, const juce::File& target);
 
-    /** Set by the first ensureDefaultPreset of the process; never reset. */
+    /** Set by the first ensureDefaultPreset of the process; the plug-in never
+        clears it (the tests do, before each case). */
     extern std::atomic<bool> defaultPassDone;
 }

@@ -27,14 +27,11 @@ namespace
         std::string out, err;
     };
 
+    /** A folder in the case's own home, which goes away with the case. */
     juce::File temporaryFolder()
     {
-        static const auto folder = []
-        {
-            auto f = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("cli");
-            f.createDirectory();
-            return f;
-        }();
+        const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("cli");
+        folder.createDirectory();
         return folder;
     }
 

@@ -1,13 +1,14 @@
 #pragma once
 
-// A fresh temporary home for a test, fuzzer or benchmark process, made before
-// anything can touch the user's files: HOME and XDG_CONFIG_HOME point into it,
-// so preset folders, settings and preference files never reach the real
-// ~/.config.
+// A fresh temporary home for a test case, or for a whole fuzzer or benchmark
+// process, made before anything can touch the user's files: HOME and
+// XDG_CONFIG_HOME point into it, so preset folders, settings and preference
+// files never reach the real ~/.config.
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -35,13 +36,24 @@ inline std::string pointHomeAtNewTemporaryFolder (const std::string& prefix)
     return pattern;
 }
 
-/** The temporary home for the lifetime of a scope; removed at its end. */
+/** The temporary home for the lifetime of a scope. At its end HOME and
+    XDG_CONFIG_HOME get back what they held before (unset when they were
+    unset) and the folder is removed, so homes can nest: one per test case
+    inside the one of the process. */
 struct TemporaryHome
 {
-    explicit TemporaryHome (const std::string& prefix) : path (pointHomeAtNewTemporaryFolder (prefix)) {}
+    explicit TemporaryHome (const std::string& prefix)
+        : previousHome (variable ("HOME")),
+          previousConfigHome (variable ("XDG_CONFIG_HOME")),
+          path (pointHomeAtNewTemporaryFolder (prefix))
+    {
+    }
 
     ~TemporaryHome()
     {
+        restore ("HOME", previousHome);
+        restore ("XDG_CONFIG_HOME", previousConfigHome);
+
         std::error_code ignored;
         std::filesystem::remove_all (path, ignored);
     }
@@ -49,6 +61,26 @@ struct TemporaryHome
     TemporaryHome (const TemporaryHome&) = delete;
     TemporaryHome& operator= (const TemporaryHome&) = delete;
 
+private:
+    static std::optional<std::string> variable (const char* name)
+    {
+        if (const char* value = std::getenv (name))
+            return std::string (value);
+
+        return std::nullopt;
+    }
+
+    static void restore (const char* name, const std::optional<std::string>& value)
+    {
+        if (value.has_value())
+            setenv (name, value->c_str(), 1);
+        else
+            unsetenv (name);
+    }
+
+    const std::optional<std::string> previousHome, previousConfigHome;
+
+public:
     const std::string path;
 };
 

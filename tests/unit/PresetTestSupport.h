@@ -1,8 +1,8 @@
 #pragma once
 
-// Helpers of the preset storage tests. Each test runs in its own process with
-// a fresh temporary HOME, so the presets folder starts empty and the
-// process-wide flags start cleared.
+// Helpers of the preset storage tests. Each test case runs with a fresh
+// temporary HOME and the process-wide flags cleared (the shared test main
+// sees to both), so the presets folder starts empty.
 
 #include "presets/PresetFileSystem.h"
 #include "presets/PresetManager.h"

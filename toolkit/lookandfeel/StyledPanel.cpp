@@ -107,6 +107,11 @@ std::size_t shadowImageCacheSize()
     return shadowCache().size();
 }
 
+void clearShadowImageCache()
+{
+    shadowCache().clear();
+}
+
 void drawPanelShadow (juce::Graphics& g, juce::Rectangle<float> bounds, float cornerRadius, const PanelShadow& shadow)
 {
     if (shadow.colour.getAlpha() == 0)

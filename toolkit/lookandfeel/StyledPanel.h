@@ -55,3 +55,8 @@ juce::Image renderShadowImage (int width, int height, float cornerRadius, juce::
 
 /** Number of images in the shadow cache (for tests and diagnostics). */
 std::size_t shadowImageCacheSize();
+
+/** Empties the shadow cache, for tests between their cases: the images are
+    rendered again on their next request. No reference from getShadowImage
+    may be held across it. Message thread only. */
+void clearShadowImageCache();
