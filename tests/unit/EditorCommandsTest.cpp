@@ -69,6 +69,16 @@ namespace
 
         bool on (const char* id)  { return parameter (processor, id).getValue() > 0.5f; }
 
+        /** What the next ticks of the processor's and the window's pollers
+            deliver, however long the steps before took. */
+        void settle()
+        {
+            processor.messagePoller.timerCallback();
+            processor.dispatchPendingMessages();
+            editor->uiPoller.timerCallback();
+            testsupport::dispatchPendingMessages();
+        }
+
         PikFOLDAudioProcessor processor;
         std::unique_ptr<E> editor;
     };
@@ -282,6 +292,7 @@ TEST (EditorCommands, EveryButtonActsAndFlashesButTheDisplayAndTheAttachedToggle
         auto& button = c.button (*w.editor);
         button.triggerClick();   // the click path of a real click, posted
         pumpMessages (20);
+        w.settle();
 
         EXPECT_EQ (w.flashedOver (button), c.flashes);
 
