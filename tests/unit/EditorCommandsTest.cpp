@@ -291,7 +291,7 @@ TEST (EditorCommands, EveryButtonActsAndFlashesButTheDisplayAndTheAttachedToggle
 
         auto& button = c.button (*w.editor);
         button.triggerClick();   // the click path of a real click, posted
-        pumpMessages (20);
+        testsupport::dispatchPendingMessages();
         w.settle();
 
         EXPECT_EQ (w.flashedOver (button), c.flashes);
