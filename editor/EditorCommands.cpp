@@ -8,6 +8,7 @@
 #include "UiCommand.h"
 #include "WebLinks.h"
 
+#include "processor/MillisecondDeadline.h"
 #include "processor/PikFOLDAudioProcessor.h"
 #include "toolkit/shortcuts/ShortcutPreference.h"
 
@@ -182,12 +183,12 @@ void PikFOLDAudioProcessorEditor::togglePresetMenu()
 
 void PikFOLDAudioProcessorEditor::blockPresetMenuReopen()
 {
-    presetMenuReopenBlockedUntil = juce::Time::getMillisecondCounter() + presetMenuReopenBlockMs;
+    presetMenuReopenBlockedUntil = nowMs() + presetMenuReopenBlockMs;
 }
 
 bool PikFOLDAudioProcessorEditor::isPresetMenuReopenBlocked() const noexcept
 {
-    return juce::Time::getMillisecondCounter() < presetMenuReopenBlockedUntil;
+    return pikfold::deadlineIsAhead (presetMenuReopenBlockedUntil, nowMs());
 }
 
 //==============================================================================

@@ -4,12 +4,11 @@
 
 #include "PikFOLDAudioProcessorEditor.h"
 
+#include "processor/MillisecondDeadline.h"
 #include "processor/PikFOLDAudioProcessor.h"
 
 namespace
 {
-    juce::uint32 nowMs() noexcept  { return juce::Time::getMillisecondCounter(); }
-
     bool isOn (juce::AudioProcessorValueTreeState& state, const char* id)
     {
         const auto* parameter = state.getParameter (id);
@@ -259,16 +258,13 @@ void PikFOLDAudioProcessorEditor::refreshSlotsFromProcessor()
 //==============================================================================
 void PikFOLDAudioProcessorEditor::ignoreParameterChangesFor (int milliseconds)
 {
-    const juce::uint32 deadline = nowMs() + (juce::uint32) juce::jmax (milliseconds, 1);
-    auto current = ignoreChangesUntilMs.load();
-
     // Overlapping windows extend each other and never shorten.
-    while (current < deadline && ! ignoreChangesUntilMs.compare_exchange_weak (current, deadline)) {}
+    pikfold::extendDeadline (ignoreChangesUntilMs, nowMs(), (juce::uint32) juce::jmax (milliseconds, 1));
 }
 
 bool PikFOLDAudioProcessorEditor::areParameterChangesIgnored() const noexcept
 {
-    return nowMs() < ignoreChangesUntilMs.load();
+    return pikfold::deadlineIsAhead (ignoreChangesUntilMs.load(), nowMs());
 }
 
 //==============================================================================

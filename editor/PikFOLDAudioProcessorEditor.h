@@ -242,6 +242,11 @@ public:
     std::unordered_map<juce::String, int> trackedIdIndex;
     std::atomic<juce::uint32> ignoreChangesUntilMs { 0 };
 
+    /** The clock of the ignore windows and of the preset menu's reopen block:
+        the framework's millisecond counter (tests put in one they move by hand). */
+    std::atomic<juce::uint32 (*)() noexcept> millisecondClock { &juce::Time::getMillisecondCounter };
+    juce::uint32 nowMs() const noexcept { return millisecondClock.load (std::memory_order_relaxed)(); }
+
     PikFOLDAudioProcessor& audioProcessor;
     KestLookAndFeel kestLookAndFeel;
     juce::Image backgroundImage;

@@ -1,3 +1,4 @@
+#include "MillisecondDeadline.h"
 #include "PikFOLDAudioProcessor.h"
 #include "SlotBlock.h"
 
@@ -70,18 +71,6 @@ namespace
     {
         return quantisedValuesMatch (p.trackedParameters[j], pikfold::trackedCompareQuanta[j],
                                      value, baselineValue);
-    }
-
-    // A running deadline lies a little ahead of now: never more than one pause
-    // (plus the clock skew between two threads that read the counter). Compared
-    // as a distance, so neither the counter's wrap after 49.7 days nor a
-    // deadline left over from long ago can pause tracking for longer than that.
-    constexpr uint32_t deadlineHorizonMs = 1000;
-
-    bool deadlineIsAhead (uint32_t deadline, uint32_t now) noexcept
-    {
-        const auto remaining = deadline - now;
-        return remaining != 0 && remaining <= deadlineHorizonMs;
     }
 }
 
@@ -169,22 +158,12 @@ void PikFOLDAudioProcessor::postStateNotification() noexcept
 
 uint32_t PikFOLDAudioProcessor::suppressDirtyTracking() noexcept
 {
-    const auto now = nowMs();
-    const auto deadline = now + dirtyTrackingPauseMs;
-    auto found = suppressUntilMs.load();
-
-    // Keep whichever running deadline lies further ahead; a deadline that has
-    // passed is simply replaced.
-    while (! (deadlineIsAhead (found, now) && (int32_t) (deadline - found) <= 0))
-        if (suppressUntilMs.compare_exchange_weak (found, deadline))
-            break;
-
-    return found;
+    return pikfold::extendDeadline (suppressUntilMs, nowMs(), dirtyTrackingPauseMs);
 }
 
 bool PikFOLDAudioProcessor::isDirtyTrackingSuppressed() const noexcept
 {
-    return deadlineIsAhead (suppressUntilMs.load(), nowMs());
+    return pikfold::deadlineIsAhead (suppressUntilMs.load(), nowMs());
 }
 
 bool PikFOLDAudioProcessor::matchesBaseline (const juce::String& parameterID, float value, float baselineValue) const

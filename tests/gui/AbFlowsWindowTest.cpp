@@ -8,6 +8,7 @@
 #include "editor/AbStateClipboard.h"
 #include "editor/PikFOLDAudioProcessorEditor.h"
 #include "processor/PikFOLDAudioProcessor.h"
+#include "support/ManualClock.h"
 #include "support/TestWindow.h"
 #include "toolkit/dialogs/WexStateMenu.h"
 
@@ -279,13 +280,16 @@ TEST (AbFlowsWindow, SwitchesHoldBackTheMarkerAndOnlyTheClickClosesTheMenu)
     auto& p = in.processor;
 
     // A switch by click or key holds back the modified marker for its own notifications.
+    auto& clock = testsupport::manualClockNow;
+    e.millisecondClock = &testsupport::manualClock;
+
     for (const bool byKey : { false, true })
     {
         SCOPED_TRACE (byKey ? "key" : "click");
-        pumpMessages (100);
+        clock += 1000;   // any earlier window long over
         ASSERT_FALSE (e.areParameterChangesIgnored());
         const auto live = p.getLiveSlotIndex();
-        const auto before = juce::Time::getMillisecondCounter();
+        const auto switchedAt = clock.load();
 
         if (byKey)
             EXPECT_TRUE (in.window.key (juce::KeyPress ('a', {}, 'a')));
@@ -293,7 +297,7 @@ TEST (AbFlowsWindow, SwitchesHoldBackTheMarkerAndOnlyTheClickClosesTheMenu)
             in.window.click (in.centreOf (live == 0 ? e.slotButtonB : e.slotButtonA));
 
         EXPECT_EQ (p.getLiveSlotIndex(), 1 - live);
-        EXPECT_GE (e.ignoreChangesUntilMs.load(), before + 60);   // a 60 ms window from the switch on
+        EXPECT_EQ (e.ignoreChangesUntilMs.load(), switchedAt + 60);   // a 60 ms window from the switch on
     }
 
     ASSERT_EQ (p.getLiveSlotIndex(), 0);
@@ -304,7 +308,7 @@ TEST (AbFlowsWindow, SwitchesHoldBackTheMarkerAndOnlyTheClickClosesTheMenu)
     pumpMessages (600);   // open until the user closes it, long after the first 200 ms
     ASSERT_NE (in.openMenu(), nullptr);
     EXPECT_TRUE (E::isShowingCallOut (e.stateMenuCallout.getComponent()));
-    EXPECT_EQ (e.stateMenuCallout->getAlpha(), 1.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return e.stateMenuCallout != nullptr && e.stateMenuCallout->getAlpha() == 1.0f; }));
     EXPECT_TRUE (in.window.key (juce::KeyPress ('a', {}, 'a')));
     EXPECT_EQ (p.getLiveSlotIndex(), 1);
     EXPECT_NE (in.openMenu(), nullptr);
@@ -326,8 +330,7 @@ TEST (AbFlowsWindow, SwitchesHoldBackTheMarkerAndOnlyTheClickClosesTheMenu)
     for (size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ (p.getParameters()[(int) i]->getValue(), values[i]) << i;
 
-    pumpMessages (350);
-    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 }
 
 //==============================================================================

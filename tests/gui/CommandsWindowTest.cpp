@@ -7,6 +7,7 @@
 
 #include "editor/PikFOLDAudioProcessorEditor.h"
 #include "processor/PikFOLDAudioProcessor.h"
+#include "support/ManualClock.h"
 #include "support/TestWindow.h"
 #include "toolkit/dialogs/ConfirmContent.h"
 #include "toolkit/dialogs/PresetNameContent.h"
@@ -177,6 +178,9 @@ TEST_F (CommandsWindow, AConfirmationDialogTakesReturnAndEscapeAndPassesTheRestO
 TEST_F (CommandsWindow, ThePresetMenuCannotReopenFor220msAfterTheToggleClosedIt)
 {
     auto& e = *editor;
+    auto& clock = testsupport::manualClockNow;
+    e.millisecondClock = &testsupport::manualClock;
+    clock = 50000;
 
     ASSERT_TRUE (key ('p'));
     ASSERT_NE (e.presetCallout.getComponent(), nullptr);
@@ -184,29 +188,23 @@ TEST_F (CommandsWindow, ThePresetMenuCannotReopenFor220msAfterTheToggleClosedIt)
 
     // P closes it (the key reaches the editor from inside the menu) and blocks
     // reopening until 220 ms after the close.
-    const auto before = juce::Time::getMillisecondCounter();
-    EXPECT_TRUE (key ('p'));
-    const auto after = juce::Time::getMillisecondCounter();
-    EXPECT_EQ (e.presetCallout.getComponent(), nullptr);
-    EXPECT_GE (e.presetMenuReopenBlockedUntil, before + 220);
-    EXPECT_LE (e.presetMenuReopenBlockedUntil, after + 220);
-
-    // While blocked, neither P nor a display click reopens it. A loaded machine
-    // may spend more than 220 ms between two steps here, so the deadline is
-    // moved out of reach for these steps and put back afterwards.
-    const auto deadline = e.presetMenuReopenBlockedUntil;
-    e.presetMenuReopenBlockedUntil = juce::Time::getMillisecondCounter() + 60000;
-
     EXPECT_TRUE (key ('p'));
     EXPECT_EQ (e.presetCallout.getComponent(), nullptr);
-    e.buttonClicked (&e.presetDisplay);
-    EXPECT_EQ (e.presetCallout.getComponent(), nullptr);
+    EXPECT_EQ (e.presetMenuReopenBlockedUntil, 50220u);
 
-    e.presetMenuReopenBlockedUntil = deadline;
+    // While blocked, neither P nor a display click reopens it.
+    for (const juce::uint32 at : { 50000u, 50219u })
+    {
+        SCOPED_TRACE (at);
+        clock = at;
+        EXPECT_TRUE (key ('p'));
+        EXPECT_EQ (e.presetCallout.getComponent(), nullptr);
+        e.buttonClicked (&e.presetDisplay);
+        EXPECT_EQ (e.presetCallout.getComponent(), nullptr);
+    }
 
     // Once the deadline has passed, P opens it again.
-    EXPECT_TRUE (pumpUntil ([&] { return ! e.isPresetMenuReopenBlocked(); }, 1000));
-    EXPECT_GE (juce::Time::getMillisecondCounter(), deadline);
+    clock = 50220;
     EXPECT_TRUE (key ('p'));
     EXPECT_NE (e.presetCallout.getComponent(), nullptr);
 

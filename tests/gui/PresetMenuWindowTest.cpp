@@ -189,7 +189,8 @@ TEST_F (PresetMenuWindow, OpensUnderTheTopBarAndStaysOpenUntilTheUserClosesIt)
     {
         SCOPED_TRACE (c.name);
         clickDisplay();
-        pumpMessages (250);   // the box has brought itself to the front (with the focus) at 100 ms
+        pumpMessages (250);   // the box brings itself to the front (with the focus) at 100 ms
+        ASSERT_TRUE (pumpUntil ([&] { return box() != nullptr && box()->hasKeyboardFocus (true); }));
         OtherApplicationInFront otherApplication;
         ASSERT_TRUE (otherApplication.takeFocus());
         juce::Component::SafePointer<juce::CallOutBox> open (box());

@@ -83,19 +83,9 @@ namespace
         }
 
         /** Pumps until the window's pixels in the area differ from `before`. */
-        bool waitForChange (juce::Rectangle<int> editorArea, const juce::Image& before, int timeoutMs = 3000)
+        bool waitForChange (juce::Rectangle<int> editorArea, const juce::Image& before)
         {
-            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-            while (juce::Time::getMillisecondCounter() < end)
-            {
-                EditorWindowSession::pump (30);
-
-                if (differs (grab (editorArea), before))
-                    return true;
-            }
-
-            return false;
+            return waitFor ([&] { return differs (grab (editorArea), before); });
         }
 
         /** More than rounding apart: a partial repaint may move a few channels by 1. */
@@ -141,7 +131,7 @@ TEST_F (HostedEditorWindow, DraggingAndClickingEveryControlMovesItsParameter)
         if (c.drag == click)
         {
             clickAt (c.grabAt);
-            EXPECT_NE (param.getValue() > 0.5f, before > 0.5f);
+            EXPECT_TRUE (waitFor ([&] { return (param.getValue() > 0.5f) != (before > 0.5f); }));
         }
         else
         {
@@ -152,6 +142,7 @@ TEST_F (HostedEditorWindow, DraggingAndClickingEveryControlMovesItsParameter)
             drag (c.grabAt, downwards ? -c.drag : c.drag);
             const auto expectedStep = 60.0f / (c.drag == right ? 425.0f : 500.0f);
 
+            waitFor ([&] { return std::abs (param.getValue() - (before + (downwards ? -expectedStep : expectedStep))) <= 0.015f; });
             EXPECT_NEAR (param.getValue(), before + (downwards ? -expectedStep : expectedStep), 0.015f);
         }
     }
@@ -200,30 +191,15 @@ TEST_F (HostedEditorWindow, BypassFromTheHostDimsTheWindowBelowTheTopBar)
     const auto litBrightness = lit.getPixelAt (probe.x, probe.y).getBrightness();
 
     const auto brightnessNow = [&] { return grab (knobArea).getPixelAt (probe.x, probe.y).getBrightness(); };
-    const auto waitUntil = [] (const std::function<bool()>& condition)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 3000;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            EditorWindowSession::pump (30);
-        }
-
-        return true;
-    };
-
     // The black dimmer at 0.8 leaves a fifth of the light; bypass off brings it all back.
     auto& bypass = parameter ("bypassOn");
     bypass.setValueNotifyingHost (1.0f);
-    EXPECT_TRUE (waitUntil ([&] { return brightnessNow() < litBrightness * 0.25f; }));
+    EXPECT_TRUE (waitFor ([&] { return brightnessNow() < litBrightness * 0.25f; }));
     EditorWindowSession::pump (300);
     EXPECT_GT (brightnessNow(), litBrightness * 0.15f);   // dimmed, not blacked out
 
     bypass.setValueNotifyingHost (0.0f);
-    EXPECT_TRUE (waitUntil ([&] { return ! differs (grab (knobArea), lit); }));
+    EXPECT_TRUE (waitFor ([&] { return ! differs (grab (knobArea), lit); }));
 }
 
 namespace
@@ -273,16 +249,6 @@ TEST_F (HostedEditorWindow, KeysAndClicksDriveThePlugInAndTheSavedStateHoldsThem
 
     HostEar ear (bypass.getParameterIndex());
     plugin->addListener (&ear);
-
-    const auto waitFor = [] (const std::function<bool()>& condition)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 3000;
-
-        while (! condition() && juce::Time::getMillisecondCounter() < end)
-            EditorWindowSession::pump (20);
-
-        return condition();
-    };
 
     auto saved = savedPlugInState (*plugin);
     ASSERT_NE (saved, nullptr);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace pikfoldhost
 {
@@ -71,6 +72,24 @@ struct HostedWindowTest : public ::testing::Test
         press (false);
         mouseTo ({ 2, 520 });
         EditorWindowSession::pump (settleMs);
+    }
+
+    /** Pumps until the condition holds; returns it. Input synthesised at the X
+        server arrives when the server and this process get to it, so the time
+        only guards against a hang and never decides a passing outcome. */
+    static bool waitFor (const std::function<bool()>& condition, int watchdogMs = 20000)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + watchdogMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() > end)
+                return false;
+
+            EditorWindowSession::pump (20);
+        }
+
+        return true;
     }
 
     juce::Image grab (juce::Rectangle<int> editorArea) const

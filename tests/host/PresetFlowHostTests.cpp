@@ -137,11 +137,19 @@ TEST_F (HostedPresetFlows, LoadSaveFindAndDeleteAPresetWithTheMouse)
 
     // The display opens the menu, which stays open.
     clickAt (presetDisplay, 1200);
-    EXPECT_TRUE (differs (grab (menuArea), closedMenu));
+    EXPECT_TRUE (waitFor ([&] { return differs (grab (menuArea), closedMenu); }));
+
+    // A click on the display, then a wait until the menu shows over what was there.
+    const auto openMenu = [&]
+    {
+        const auto closed = grab (menuArea);
+        clickAt (presetDisplay);
+        return waitFor ([&] { return differs (grab (menuArea), closed); });
+    };
 
     // Its third row (Default first, then 808 Transition) loads that preset.
     clickAt (menuRow (2));
-    EXPECT_EQ (activePresetId(), "Factory/808 Transition");
+    EXPECT_TRUE (waitFor ([&] { return activePresetId() == "Factory/808 Transition"; }));
     const auto factoryFile = presetsRoot().getChildFile ("Factory/808 Transition.wex");
     ASSERT_TRUE (factoryFile.existsAsFile());
     const auto factoryValues = storedValues (factoryFile);
@@ -150,15 +158,14 @@ TEST_F (HostedPresetFlows, LoadSaveFindAndDeleteAPresetWithTheMouse)
     // Reopened, the menu shows the loaded preset in its second row; one turn
     // of the wheel brings FACTORY into view. Fold it, then "Save Preset" (the
     // third row left) and SAVE with the suggested name.
-    clickAt (presetDisplay);
+    ASSERT_TRUE (openMenu());
     wheelAt (menuRow (3), 1);
     clickAt (menuRow (0));
     clickAt (menuRow (2));
     clickAt (saveButton);
 
     const auto userFile = presetsRoot().getChildFile ("User/808 Transition.wex");
-    ASSERT_TRUE (userFile.existsAsFile());
-    EXPECT_EQ (activePresetId(), "User/808 Transition");
+    ASSERT_TRUE (waitFor ([&] { return userFile.existsAsFile() && activePresetId() == "User/808 Transition"; }));
 
     // The new file holds the loaded preset's values (the live state it was saved from).
     const auto userValues = storedValues (userFile);
@@ -170,17 +177,17 @@ TEST_F (HostedPresetFlows, LoadSaveFindAndDeleteAPresetWithTheMouse)
     // "<" goes to the last factory preset; the menu now holds USER and the new
     // preset below the folded FACTORY, and its row loads it again.
     clickAt (previousButton);
-    EXPECT_TRUE (activePresetId().startsWith ("Factory/"));
-    clickAt (presetDisplay);
+    EXPECT_TRUE (waitFor ([&] { return activePresetId().startsWith ("Factory/"); }));
+    ASSERT_TRUE (openMenu());
     clickAt (menuRow (2));
-    EXPECT_EQ (activePresetId(), "User/808 Transition");
+    EXPECT_TRUE (waitFor ([&] { return activePresetId() == "User/808 Transition"; }));
 
     // "Delete Current Preset" (the sixth row) asks; confirming deletes the file and loads Default.
-    clickAt (presetDisplay);
+    ASSERT_TRUE (openMenu());
     clickAt (menuRow (5));
     EXPECT_TRUE (userFile.existsAsFile());   // not before the answer
     clickAt (confirmButton);
-    EXPECT_FALSE (userFile.existsAsFile());
+    EXPECT_TRUE (waitFor ([&] { return ! userFile.existsAsFile(); }));
     EXPECT_TRUE (factoryFile.existsAsFile());
     EXPECT_EQ (activePresetId(), "Factory/Default");
 }

@@ -73,7 +73,12 @@ TEST (AbPasteStress, APasteRacingHostRestoresLandsWholeOrNotAtAll)
     int pastes = 0, torn = 0;
     const auto end = juce::Time::getMillisecondCounterHiRes() + testsupport::stressSeconds() * 1000.0;
 
-    while (juce::Time::getMillisecondCounterHiRes() < end)
+    // The set time, and then until the host has restored at least once however
+    // little of the machine it got (for at most 20 s more, against a hang).
+    const auto giveUp = end + testsupport::minimumWatchdogMilliseconds;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end
+           || (restores.load() == 0 && juce::Time::getMillisecondCounterHiRes() < giveUp))
     {
         if (editor->pasteSlotFromClipboard (1))
             ++pastes;

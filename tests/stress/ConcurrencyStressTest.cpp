@@ -136,7 +136,10 @@ TEST (ConcurrencyStress, AudioAutomationStateSlotsAndPresetsAtOnce)
     // This thread is the message thread: the poller's and the meter's ticks run here.
     LEDBar meter (std::make_unique<ProcessorLevelSource> (processor));
     meter.setSize (48, 272);
+    // The set time, and then until every thread has made a round however
+    // little of the machine it got.
     testsupport::pumpMessages ((int) (testsupport::stressSeconds() * 1000.0));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return audioBlocks.load() > 0 && stateRounds.load() > 0 && presetRounds.load() > 0; }));
     running = false;
 
     for (auto* t : { &audio, &automation, &state, &presetUser })

@@ -79,7 +79,10 @@ TEST (ConcurrencyStress, TheWindowFollowsAutomationRestoresAndSlotSwitches)
     });
 
     // This thread is the message thread: both pollers and the change messages run here.
+    // The set time, and then until both threads have made a round however
+    // little of the machine they got.
     testsupport::pumpMessages ((int) (testsupport::stressSeconds() * 1000.0));
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return automationRounds.load() > 0 && hostRounds.load() > 0; }));
     running = false;
     automation.join();
     host.join();

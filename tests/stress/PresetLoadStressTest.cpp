@@ -105,7 +105,7 @@ TEST (PresetLoadStress, LoadsThroughTheWindowWhileAudioAutomationAndHostSavesRun
     auto watchdog = std::make_unique<Watchdog> (std::vector<Watchdog::Counter> {
                                                     { "the audio thread", &audioBlocks }, { "the host's saves", &hostSaves },
                                                     { "the automation", &automationSteps }, { "the message thread", &windowSteps } },
-                                                5000);
+                                                60000);   // far beyond any wait for the processor on a busy machine
 
     std::thread audio ([&] {
         juce::AudioBuffer<float> buffer (2, 512);
@@ -157,7 +157,9 @@ TEST (PresetLoadStress, LoadsThroughTheWindowWhileAudioAutomationAndHostSavesRun
     juce::Random random (3);
     const auto end = juce::Time::getMillisecondCounterHiRes() + testsupport::stressSeconds() * 1000.0;
 
-    while (juce::Time::getMillisecondCounterHiRes() < end)
+    // The set time, and then until the audio thread and the host have made a
+    // round however little of the machine they got (the watchdog guards a hang).
+    while (juce::Time::getMillisecondCounterHiRes() < end || audioBlocks.load() == 0 || hostSaves.load() == 0)
     {
         const auto& list = editor->presetList;
 

@@ -2,6 +2,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace juce
@@ -14,8 +15,18 @@ namespace juce
 namespace testsupport
 {
 
+/** Runs every message already waiting in the queue, and those they post in
+    turn, without waiting for timers (bounded, so a message that always posts
+    another cannot hold the caller here). */
+inline void dispatchPendingMessages()
+{
+    for (int i = 0; i < 100000 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+}
+
 /** Runs the message thread's queue (timers, async updates, change messages)
-    on the calling thread, which must be the message thread, for the given time. */
+    on the calling thread, which must be the message thread, for the given
+    time. Whatever was posted before the call has run when it returns, however
+    little of the time this thread got. */
 inline void pumpMessages (int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
@@ -23,12 +34,21 @@ inline void pumpMessages (int milliseconds)
     while (juce::Time::getMillisecondCounterHiRes() < end)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
+
+    dispatchPendingMessages();
 }
 
-/** Pumps until the condition holds or the time runs out; returns the condition. */
+/** A watchdog's least time: a step that ends on its own ends well within it,
+    however busy the machine. */
+constexpr int minimumWatchdogMilliseconds = 20000;
+
+/** Pumps until the condition holds or the time runs out; returns the
+    condition. The time only guards against a hang: it is never less than
+    minimumWatchdogMilliseconds, so how fast the machine runs never decides
+    the outcome. */
 inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 2000)
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + std::max (timeoutMilliseconds, minimumWatchdogMilliseconds);
 
     while (! condition())
     {

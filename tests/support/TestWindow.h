@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+
 #include <dlfcn.h>
 
 namespace testsupport
@@ -51,26 +53,29 @@ public:
     /** Mouse press and release at a point of this window, `clicks` times in a row. */
     void click (juce::Point<int> position, juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier, int clicks = 1)
     {
+        beginGesture();
+
         for (int i = 0; i < clicks; ++i)
         {
             mouse (position, juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags (buttons.getRawFlags()));
             mouse (position, juce::ModifierKeys::currentModifiers.withoutMouseButtons());
         }
 
-        pumpMessages (10);
+        dispatchPendingMessages();
     }
 
     void move (juce::Point<int> position)
     {
+        beginGesture();
         mouse (position, juce::ModifierKeys::currentModifiers.withoutMouseButtons());
-        pumpMessages (10);
+        dispatchPendingMessages();
     }
 
     /** A key press delivered to the focused component, as the window would. */
     bool key (const juce::KeyPress& k)
     {
         const bool used = getPeer()->handleKeyPress (k);
-        pumpMessages (10);
+        dispatchPendingMessages();
         return used;
     }
 
@@ -81,12 +86,23 @@ public:
     }
 
 private:
+    /** The mouse events' own time stamps: 1 ms apart within one call, so a
+        double click is one and a click is never a long press, however long
+        the call takes; separate calls lie further apart than a double click
+        may, so they never merge into one, however quickly they follow. */
+    void beginGesture()
+    {
+        eventTimeMs = std::max (juce::Time::currentTimeMillis(), eventTimeMs + juce::MouseEvent::getDoubleClickTimeout() + 1);
+    }
+
     void mouse (juce::Point<int> position, juce::ModifierKeys mods)
     {
         juce::ModifierKeys::currentModifiers = mods;
         getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), mods,
-                                     juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::currentTimeMillis());
+                                     juce::MouseInputSource::defaultPressure, 0.0f, eventTimeMs++);
     }
+
+    juce::int64 eventTimeMs = 0;
 };
 
 } // namespace testsupport

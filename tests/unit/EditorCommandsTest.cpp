@@ -8,6 +8,7 @@
 #include "editor/UiCommand.h"
 #include "editor/WebLinks.h"
 #include "processor/PikFOLDAudioProcessor.h"
+#include "support/ManualClock.h"
 #include "support/MessagePump.h"
 #include "toolkit/shortcuts/ShortcutPreference.h"
 
@@ -15,6 +16,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include <unistd.h>
@@ -67,6 +69,16 @@ namespace
         }
 
         bool on (const char* id)  { return parameter (processor, id).getValue() > 0.5f; }
+
+        /** What the next ticks of the processor's and the window's pollers
+            deliver, however long the steps before took. */
+        void settle()
+        {
+            processor.messagePoller.timerCallback();
+            processor.dispatchPendingMessages();
+            editor->uiPoller.timerCallback();
+            testsupport::dispatchPendingMessages();
+        }
 
         PikFOLDAudioProcessor processor;
         std::unique_ptr<E> editor;
@@ -308,7 +320,8 @@ TEST (EditorCommands, EveryButtonActsAndFlashesButTheDisplayAndTheAttachedToggle
 
         auto& button = c.button (*w.editor);
         button.triggerClick();   // the click path of a real click, posted
-        pumpMessages (20);
+        testsupport::dispatchPendingMessages();
+        w.settle();
 
         EXPECT_EQ (w.flashedOver (button), c.flashes);
 
@@ -578,4 +591,47 @@ TEST (EditorCommands, TheStateMenuStaysOpenUntilTheUserClosesIt)
 
     w.editor->dismissStateMenu();
     EXPECT_TRUE (testsupport::pumpUntil ([&] { return box == nullptr; }, 1000));
+}
+
+TEST (EditorCommands, TheReopenBlockLasts220msAndIsSafeAcrossTheCounterWrap)
+{
+    constexpr juce::uint32 wrap = std::numeric_limits<juce::uint32>::max();
+    auto& clock = testsupport::manualClockNow;
+
+    PikFOLDAudioProcessor p;
+    E e (p);
+    e.millisecondClock = &testsupport::manualClock;
+
+    struct Case { const char* name; juce::uint32 blockedAt, now; bool blocked; };
+    const Case cases[] = {
+        { "at the close",                               5000, 5000, true },
+        { "1 ms before the end",                        5000, 5219, true },
+        { "at the end",                                 5000, 5220, false },
+        { "deadline past the wrap, before it",          wrap - 99, wrap - 9, true },
+        { "deadline past the wrap, after it",           wrap - 99, 119, true },
+        { "deadline past the wrap, reached",            wrap - 99, 120, false },
+        { "deadline before the wrap, counter wrapped",  wrap - 299, 16, false },
+        { "deadline from 24.9 days ago",                1000, 1000 + 0x80000000u + 5, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        clock = c.blockedAt;
+        e.blockPresetMenuReopen();
+        EXPECT_EQ (e.presetMenuReopenBlockedUntil, c.blockedAt + 220);
+
+        clock = c.now;
+        EXPECT_EQ (e.isPresetMenuReopenBlocked(), c.blocked);
+    }
+
+    // Never blocked, wherever the counter is.
+    E fresh (p);
+    fresh.millisecondClock = &testsupport::manualClock;
+
+    for (juce::uint32 now : { 0u, 5u, 0x80000000u, wrap - 1000 })
+    {
+        clock = now;
+        EXPECT_FALSE (fresh.isPresetMenuReopenBlocked()) << now;
+    }
 }

@@ -480,6 +480,7 @@ TEST (EditorLifecycle, AHundredWindowsOpenAndCloseWhileAudioAndAutomationRun)
     }
 
     testsupport::pumpMessages (300);   // anything the editors left behind runs now, against nothing
+    EXPECT_TRUE (testsupport::pumpUntil ([&] { return blocks.load() > 100; }));   // however little of the machine the audio thread got
     stop.store (true);
     audio.join();
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <thread>
 
 namespace
@@ -20,7 +21,7 @@ namespace
     using E = PikFOLDAudioProcessorEditor;
 
     /** The processor with its window open, the window's opening baseline
-        capture long past (the processor runs on the test clock). */
+        capture long past (the processor and the window run on the test clock). */
     struct OpenWindow
     {
         OpenWindow()
@@ -29,6 +30,7 @@ namespace
             p.setRateAndBufferSizeDetails (48000.0, 512);
             p.prepareToPlay (48000.0, 512);
             e = std::make_unique<E> (p);
+            e->millisecondClock = &statetest::testClock;
             statetest::clockNow += 1000;
         }
 
@@ -347,31 +349,122 @@ TEST (EditorUpdatePath, TheIgnoreWindowHoldsBackOnlyTheMarkersImmediateMirror)
     EXPECT_EQ (w.display(), " Default * ");
 }
 
-TEST (EditorUpdatePath, IgnoreWindowsLastAtLeastOneMillisecondAndNeverShorten)
+TEST (EditorUpdatePath, APresetLoadHoldsBackTheMarkerFor80msAndASlotSwitchFor60ms)
 {
-    PikFOLDAudioProcessor p;
-    E e (p);
+    OpenWindow w;
+    auto& e = *w.e;
 
-    struct Case { int requestMs; juce::uint32 minLeft, maxLeft; };
+    // at: ms after the event when a tracked parameter moves; whether the
+    // window's mirror of the modified flag is held back then.
+    struct Case { const char* event; std::function<void()> action; juce::uint32 at; bool heldBack; };
+    const auto load = [&] { ASSERT_TRUE (e.loadPreset ("Factory/Kick Drum Huge")); };
+    const auto switchSlot = [&] { e.switchAbSlot(); };
     const Case cases[] = {
-        { 0,   1,  2 },     // a request of nothing still opens a window
-        { -5,  1,  2 },
-        { 60,  59, 61 },
-        { 20,  59, 61 },    // shorter than the open one: no change
-        { 80,  79, 81 },    // longer: extends
-        { 1,   79, 81 },
+        { "preset load", load, 0, true },
+        { "preset load", load, 79, true },
+        { "preset load", load, 80, false },
+        { "preset load", load, 81, false },
+        { "slot switch", switchSlot, 0, true },
+        { "slot switch", switchSlot, 59, true },
+        { "slot switch", switchSlot, 60, false },
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.requestMs);
-        const auto before = juce::Time::getMillisecondCounter();
-        e.ignoreParameterChangesFor (c.requestMs);
-        const auto left = e.ignoreChangesUntilMs.load() - before;
+        SCOPED_TRACE (juce::String (c.event) + " then a change " + juce::String (c.at) + " ms later");
+        statetest::clockNow += 10000;   // every earlier window long over
+        const auto eventAt = statetest::clockNow.load();
 
-        EXPECT_GE (left, c.minLeft);
-        EXPECT_LE (left, c.maxLeft + 5);   // the counter may move between the two reads
+        c.action();
+        w.settle();
+        ASSERT_FALSE (e.displayDirty.load());
+
+        statetest::clockNow = eventAt + c.at;
+        w.automate ("globalMix", awayFrom (w.value ("globalMix")), true);
+        EXPECT_EQ (e.displayDirty.exchange (false), ! c.heldBack);
+        EXPECT_EQ (e.uiPoller.isPending(), ! c.heldBack);
+        w.settle();
+    }
+}
+
+TEST (EditorUpdatePath, IgnoreWindowsLastAtLeastOneMillisecondAndNeverShorten)
+{
+    PikFOLDAudioProcessor p;
+    E e (p);
+    e.millisecondClock = &statetest::testClock;
+
+    // One window after the other on one window: the counter when it is asked
+    // for, the request, and the deadline afterwards.
+    struct Case { juce::uint32 at; int requestMs; juce::uint32 until; };
+    const Case cases[] = {
+        { 10000, 0,  10001 },   // a request of nothing still opens a window
+        { 10000, -5, 10001 },
+        { 10000, 60, 10060 },
+        { 10030, 20, 10060 },   // shorter than the open one: no change
+        { 10030, 80, 10110 },   // longer: extends
+        { 10109, 1,  10110 },
+        { 10110, 1,  10111 },   // the last one had run out: a new one
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.requestMs) + " ms at " + juce::String (c.at));
+        statetest::clockNow = c.at;
+        e.ignoreParameterChangesFor (c.requestMs);
+        EXPECT_EQ (e.ignoreChangesUntilMs.load(), c.until);
         EXPECT_TRUE (e.areParameterChangesIgnored());
+
+        statetest::clockNow = c.until - 1;
+        EXPECT_TRUE (e.areParameterChangesIgnored());
+        statetest::clockNow = c.until;
+        EXPECT_FALSE (e.areParameterChangesIgnored());
+    }
+}
+
+TEST (EditorUpdatePath, IgnoreWindowsAreSafeAcrossTheCounterWrap)
+{
+    constexpr juce::uint32 wrap = std::numeric_limits<juce::uint32>::max();
+    using Opening = std::pair<juce::uint32, int>;   // counter, requested ms
+
+    struct Case { const char* name; std::vector<Opening> opened; juce::uint32 now; bool ignored; };
+    const Case cases[] = {
+        { "deadline past the wrap, before it",         { { wrap - 39, 80 } }, wrap - 9, true },
+        { "deadline past the wrap, after it",          { { wrap - 39, 80 } }, 20, true },
+        { "deadline past the wrap, reached",           { { wrap - 39, 80 } }, 40, false },
+        { "deadline before the wrap, counter wrapped", { { wrap - 99, 60 } }, 16, false },
+        { "a shorter window just before the wrap",     { { wrap - 39, 80 }, { wrap - 29, 20 } }, wrap - 5, true },
+        { "a new window after an old one",             { { wrap - 99, 60 }, { 16, 60 } }, 75, true },
+        { "a new window after an old one, over",       { { wrap - 99, 60 }, { 16, 60 } }, 76, false },
+        { "deadline from 24.9 days ago",               { { 1000, 80 } }, 1000 + 0x80000000u + 5, false },
+        { "deadline within the last day",              { { 1000, 80 } }, 1000 + 86400000u, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PikFOLDAudioProcessor p;
+        E e (p);
+        e.millisecondClock = &statetest::testClock;
+
+        for (const auto& [at, ms] : c.opened)
+        {
+            statetest::clockNow = at;
+            e.ignoreParameterChangesFor (ms);
+        }
+
+        statetest::clockNow = c.now;
+        EXPECT_EQ (e.areParameterChangesIgnored(), c.ignored);
+    }
+
+    // A window that never opened holds nothing back, wherever the counter is.
+    PikFOLDAudioProcessor p;
+    E e (p);
+    e.millisecondClock = &statetest::testClock;
+
+    for (juce::uint32 now : { 0u, 5u, 0x80000000u, wrap - 1000 })
+    {
+        statetest::clockNow = now;
+        EXPECT_FALSE (e.areParameterChangesIgnored()) << now;
     }
 }
 

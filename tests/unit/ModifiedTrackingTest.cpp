@@ -244,13 +244,23 @@ TEST (ModifiedTracking, OneChangeMessagePerBurst)
     t.processor.setBassResoPostDrive (false);
     t.processor.setDriftEnabled (true);
 
-    testsupport::pumpMessages (150);
+    // Ticks driven by hand, each followed by the change messages it sent.
+    const auto ticks = [&] (int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            tick (t.processor);
+            t.processor.dispatchPendingMessages();
+        }
+    };
+
+    ticks (3);
     EXPECT_EQ (counter.count, 1);
     EXPECT_TRUE (t.processor.slotDirty[0].load());
 
     // A change that leaves the flag as it was asks the editor for nothing.
     setReal (t.processor, "mainDriveQ", 70.0f);
-    testsupport::pumpMessages (100);
+    ticks (3);
     EXPECT_EQ (counter.count, 1);
 }
 
@@ -387,10 +397,19 @@ TEST (ModifiedTracking, DestructionWaitsForATickAlreadyRunning)
 
     std::atomic<bool> lockHeld { false }, destroyed { false }, destroyedDuringTick { false };
 
+    std::atomic<bool> deleting { false };
+
     std::thread holder ([&]
     {
         const juce::ScopedLock sl (processor->stateLock);
         lockHeld = true;
+
+        while (! deleting.load())
+            juce::Thread::yield();
+
+        // A destruction that did not wait would end within this time; one
+        // that waits cannot end before the lock is released, however long
+        // any step takes.
         juce::Thread::sleep (300);
         destroyedDuringTick = destroyed.load();
     });
@@ -400,7 +419,11 @@ TEST (ModifiedTracking, DestructionWaitsForATickAlreadyRunning)
 
     std::thread host ([&]
     {
-        juce::Thread::sleep (100); // the tick below is waiting for the lock by now
+        // The tick below has taken its request and waits for the lock.
+        while (processor->needsDirtyRecompute.load())
+            juce::Thread::yield();
+
+        deleting = true;
         delete processor;
         destroyed = true;
     });

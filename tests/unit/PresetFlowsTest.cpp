@@ -101,7 +101,18 @@ namespace
         void closeDialogs()
         {
             while (answer (0)) {}
-            pumpMessages (400);
+            EXPECT_TRUE (testsupport::pumpUntil ([this] { return editor->dialogCount == 0; }));
+        }
+
+        /** What the next poller ticks deliver, however long the steps before
+            took: the processor's recomputed modified flag and its change
+            message, then the window's own refresh. */
+        void settle()
+        {
+            processor.messagePoller.timerCallback();
+            processor.dispatchPendingMessages();
+            editor->uiPoller.timerCallback();
+            testsupport::dispatchPendingMessages();
         }
 
         void load (const juce::String& id)
@@ -235,7 +246,9 @@ TEST_F (PresetFlows, LoadingAPresetOrReportingWhyNot)
         load ("Factory/Default");
         processor.valueTreeState.getParameter ("bypassOn")->setValueNotifyingHost (1.0f);
         setPlain ("outputGain", -2.0f);   // unsaved change
-        pumpMessages (40);
+        settle();
+        ASSERT_TRUE (activeSlotModified());
+        ASSERT_EQ (display(), "Default *");
 
         const auto filesBefore = files();
         const auto valuesBefore = liveValues (processor);
@@ -243,7 +256,7 @@ TEST_F (PresetFlows, LoadingAPresetOrReportingWhyNot)
         const auto modifiedBefore = activeSlotModified();
 
         EXPECT_EQ (editor->loadPreset (c.id), c.loads);
-        pumpMessages (40);
+        settle();
 
         EXPECT_EQ (files(), filesBefore);   // a load writes nothing
         EXPECT_EQ (plain ("bypassOn"), 1.0f);
@@ -465,7 +478,7 @@ TEST_F (PresetFlows, ReplacingAUserPresetOnlyAfterOverwrite)
     writePreset (userFile ("Bass"), 7.0f);
     load ("Factory/Kick Drum Huge");
     setPlain ("outputGain", -3.5f);
-    pumpMessages (40);
+    settle();
     const auto before = files();
     const auto bytes = bytesOf (userFile ("Bass"));
     ASSERT_TRUE (activeSlotModified());
@@ -528,7 +541,7 @@ TEST_F (PresetFlows, AFailedWriteIsReportedAndChangesNothing)
         writePreset (userFile ("Bass"), 7.0f);
         load ("Factory/Kick Drum Huge");
         setPlain ("outputGain", 5.0f);
-        pumpMessages (40);
+        settle();
 
         if (c.setup != nullptr)
             c.setup();
@@ -611,7 +624,7 @@ TEST_F (PresetFlows, DeletingAskedRefusedDoneAndFailed)
             load (c.active);
 
         setPlain ("inputGain", 1.5f);
-        pumpMessages (40);
+        settle();
         editor->slotPresetIds[(size_t) slot()] = c.active;
         const auto valuesBefore = liveValues (processor);
         const auto defaultBytes = bytesOf (root().getChildFile ("Factory/Default.wex"));
@@ -718,6 +731,7 @@ TEST_F (PresetFlows, WhatHappensWhileTheDeleteQuestionIsOpenDoesNotChangeWhatIsD
 
         c.meanwhile (*this);
         pumpMessages (40);
+        settle();
         const auto liveId = activeId();
         const auto liveValuesBefore = liveValues (processor);
         const auto before = files();

@@ -558,7 +558,7 @@ TEST (StateChunk, StressAutomationAgainstStateAndSlotOperations)
     EXPECT_GT (automationRounds.load(), 0);
 
     // Quiet again: one tick later the live slot's mask matches its values.
-    testsupport::pumpMessages (60);
+    p.messagePoller.timerCallback();
     const auto live = p.getLiveSlotIndex();
     const auto mask = p.slotDirtyMask[(size_t) live].load();
     p.recomputeDirty (live);

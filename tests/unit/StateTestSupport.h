@@ -4,6 +4,7 @@
 // tracking and the host state chunk.
 
 #include "ProcessorTestAccess.h"
+#include "support/ManualClock.h"
 
 #include <atomic>
 #include <map>
@@ -12,8 +13,8 @@ namespace statetest
 {
 
 /** A millisecond clock the test moves by hand. */
-inline std::atomic<juce::uint32> clockNow { 1000 };
-inline juce::uint32 testClock() noexcept { return clockNow.load(); }
+inline std::atomic<juce::uint32>& clockNow = testsupport::manualClockNow;
+inline juce::uint32 testClock() noexcept { return testsupport::manualClock(); }
 
 inline void useTestClock (PikFOLDAudioProcessor& p, juce::uint32 start)
 {

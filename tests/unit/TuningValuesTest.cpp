@@ -59,7 +59,13 @@ TEST (TuningValues, TwoToggleChangesBetweenTicksGiveOneChangeMessage)
     EXPECT_FALSE (p.isBassResoPostDrive());
     EXPECT_TRUE (p.isDriftEnabled());
 
-    testsupport::pumpMessages (120);
+    // A few ticks by hand, each followed by the change messages it sent.
+    for (int tick = 0; tick < 3; ++tick)
+    {
+        p.messagePoller.timerCallback();
+        p.dispatchPendingMessages();
+    }
+
     EXPECT_EQ (counter.count, 1);
     p.removeChangeListener (&counter);
 }
