@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +49,10 @@ inline const std::vector<const char*> floatParameters {
 class FrameTimeReporter : public benchmark::ConsoleReporter
 {
 public:
+    /** Colours only on a terminal: written to a file or a pipe (the peers'
+        process writes into one), the output is plain text. */
+    FrameTimeReporter() : ConsoleReporter (isatty (fileno (stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns (const std::vector<Run>& runs) override
     {
         for (const auto& run : runs)

@@ -6,9 +6,10 @@
 //      and the median of 25 openings each.
 //   2. Idle: paints per second of an open window (a real window: run it with
 //      a display, e.g. under xvfb-run) once its fades have settled, with
-//      silence and with steady audio running through the processor on a
-//      thread of its own, per component. The goal is none with silence and
-//      only the LED meter with audio.
+//      silence, with steady audio and with audio of a changing level running
+//      through the processor on a thread of its own, per component. The goal
+//      is none with silence or steady audio (the meter stands still) and only
+//      the LED meter when the level changes.
 //
 // Every paint is counted where the framework paints a component into its
 // parent (a counting cached image on each component of the window); repaint
@@ -181,14 +182,28 @@ namespace
         std::vector<std::pair<juce::Component::SafePointer<juce::Component>, CountingImage*>> images;
     };
 
-    /** The host's audio thread: 64-sample blocks at 48 kHz in real time. */
+    /** The level of the bench's audio: a fixed one, or one that swings
+        between two levels (in dB) and back twice a second. */
+    struct Level
+    {
+        float lowDb = -100.0f, highDb = -100.0f;
+
+        float gainAt (double seconds) const
+        {
+            const auto middle = 0.5 * (lowDb + highDb), half = 0.5 * (highDb - lowDb);
+            const auto db = middle + half * std::sin (juce::MathConstants<double>::twoPi * 2.0 * seconds);
+            return db <= -100.0 ? 0.0f : (float) std::pow (10.0, db / 20.0);
+        }
+    };
+
+    /** The host's audio thread: a 60 Hz sine in 64-sample blocks at 48 kHz in real time. */
     struct AudioRunner
     {
-        AudioRunner (PikFOLDAudioProcessor& p, float amplitude) : processor (p)
+        AudioRunner (PikFOLDAudioProcessor& p, Level l) : processor (p), level (l)
         {
             processor.setRateAndBufferSizeDetails (48000.0, 64);
             processor.prepareToPlay (48000.0, 64);
-            thread = std::thread ([this, amplitude] { run (amplitude); });
+            thread = std::thread ([this] { run(); });
         }
 
         ~AudioRunner()
@@ -197,18 +212,19 @@ namespace
             thread.join();
         }
 
-        void run (float amplitude)
+        void run()
         {
             juce::AudioBuffer<float> buffer (2, 64);
             juce::MidiBuffer midi;
             double phase = 0.0;
+            int64_t sample = 0;
             auto next = juce::Time::getMillisecondCounterHiRes();
 
             while (! stop.load())
             {
-                for (int i = 0; i < 64; ++i)
+                for (int i = 0; i < 64; ++i, ++sample)
                 {
-                    const auto s = amplitude * (float) std::sin (phase);
+                    const auto s = level.gainAt ((double) sample / 48000.0) * (float) std::sin (phase);
                     phase += juce::MathConstants<double>::twoPi * 60.0 / 48000.0;
                     buffer.setSample (0, i, s);
                     buffer.setSample (1, i, s);
@@ -224,6 +240,7 @@ namespace
         }
 
         PikFOLDAudioProcessor& processor;
+        const Level level;
         std::atomic<bool> stop { false };
         std::thread thread;
     };
@@ -243,10 +260,10 @@ namespace
         void paint (juce::Graphics& g) override  { g.fillAll (juce::Colours::black); }
     };
 
-    void measureIdle (PikFOLDAudioProcessor& processor, const char* what, float amplitude)
+    void measureIdle (PikFOLDAudioProcessor& processor, const char* what, Level level)
     {
         std::printf ("  %s:\n", what);
-        AudioRunner audio (processor, amplitude);
+        AudioRunner audio (processor, level);
 
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
         Window window (*editor);
@@ -296,8 +313,10 @@ int main()
 
     ignoreXErrors();
     std::printf ("Idle window, %d s after %d ms of settling:\n", idleSeconds, settleMs);
-    measureIdle (processor, "silence", 0.0f);
-    measureIdle (processor, "steady audio (60 Hz sine at -6 dB)", 0.5f);
+    measureIdle (processor, "silence (goal: no paints)", {});
+    measureIdle (processor, "steady audio, 60 Hz sine at -6 dB (goal: no paints: the meter stands still)", { -6.0f, -6.0f });
+    measureIdle (processor, "changing audio, 60 Hz sine swinging between -30 and -6 dB twice a second (goal: only the meter)",
+                 { -30.0f, -6.0f });
 
     while (juce::dispatchNextMessageOnSystemQueue (true)) {}
     return 0;

@@ -166,7 +166,6 @@ namespace
 
         for (const auto& line : juce::StringArray::fromLines (output))
         {
-            // The tag may follow the console's colour codes.
             const auto tag = line.indexOf (resultTag);
             auto tokens = juce::StringArray::fromTokens (line.substring (juce::jmax (0, tag)), " ", "");
             if (tag < 0 || tokens.size() != 3)
