@@ -13,8 +13,12 @@
 # machine. What libFuzzer would otherwise take from the clock or the file
 # system is fixed: no time limit, no rereading of the corpus folder, no timed
 # purge of the allocator, and the corpus files are handed over in the order of
-# their names (a folder is read in the file system's own order). Comparison
-# hints are off: they would feed the mutations with values the code compares
+# their names (a folder is read in the file system's own order). The leak
+# check after each input is off: it runs an input again whenever more blocks
+# were allocated than freed during it (a background thread's allocations
+# count too), and each such run takes one of the N, so which inputs were
+# tried depended on timing; leaks are still reported when the process ends.
+# Comparison hints are off: they would feed the mutations with values the code compares
 # as it runs, among them clock readings (the framework's string pool) and
 # addresses. Address randomisation is off where the system lets a process
 # turn it off (some containers do not; the summary then says so): a few of
@@ -52,7 +56,7 @@ if [ "$seed" = 0 ]; then
 fi
 
 if [ -n "$runs" ]; then
-    mode=(-runs="$runs" -use_cmp=0)
+    mode=(-runs="$runs" -use_cmp=0 -detect_leaks=0)
 else
     mode=(-max_total_time="$seconds")
 fi
