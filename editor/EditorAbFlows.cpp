@@ -170,8 +170,7 @@ void PikFOLDAudioProcessorEditor::openStateMenu (int slot, juce::Component& anch
     box.setAlpha (0.0f);
     juce::Desktop::getInstance().getAnimator().fadeIn (&box, stateMenuFadeInMs);
 
-    if (onFadeStarted != nullptr)
-        onFadeStarted (box, stateMenuFadeInMs, true);
+    tellFadeStarted (box, stateMenuFadeInMs, true);
 
     stateMenuCallout = &box;
     bringOverlaysToFront();

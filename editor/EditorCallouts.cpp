@@ -107,9 +107,7 @@ void PikFOLDAudioProcessorEditor::dismissStateMenu()
             if (box->isShowing())
             {
                 animator.animateComponent (box, box->getBounds(), 0.0f, fadeMs, true, 1.0, 1.0);
-
-                if (onFadeStarted != nullptr)
-                    onFadeStarted (*box, fadeMs, false);
+                tellFadeStarted (*box, fadeMs, false);
             }
 
             box->setVisible (false);

@@ -243,17 +243,13 @@ void PikFOLDAudioProcessorEditor::fadeInPanel (juce::Component& panel, int milli
     // not fade at all.
     panel.toFront (false);
     panelAnimator.fadeIn (&panel, milliseconds);
-
-    if (onFadeStarted != nullptr)
-        onFadeStarted (panel, milliseconds, true);
+    tellFadeStarted (panel, milliseconds, true);
 }
 
 void PikFOLDAudioProcessorEditor::fadeOutPanel (juce::Component& panel, int milliseconds)
 {
     panelAnimator.fadeOut (&panel, milliseconds);
-
-    if (onFadeStarted != nullptr)
-        onFadeStarted (panel, milliseconds, false);
+    tellFadeStarted (panel, milliseconds, false);
 }
 
 void PikFOLDAudioProcessorEditor::toggleAdvancedPanel()

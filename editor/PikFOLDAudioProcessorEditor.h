@@ -323,6 +323,11 @@ public:
         component, its length in milliseconds and whether it fades in. Unset
         except where a test watches. */
     std::function<void (juce::Component&, int milliseconds, bool fadingIn)> onFadeStarted;
+    void tellFadeStarted (juce::Component& c, int milliseconds, bool fadingIn) const
+    {
+        if (onFadeStarted != nullptr)
+            onFadeStarted (c, milliseconds, fadingIn);
+    }
     wexRescale::JoinedUnderlay topBarUnderlay;
 
     //==============================================================================

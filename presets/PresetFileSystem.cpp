@@ -204,18 +204,24 @@ bool isInsidePresetsFolder (const juce::File& file, const juce::File& presetsRoo
     // Below a User or Factory folder in any letter case ("user" beside
     // "User" on a case-sensitive file system): inside that folder as it
     // resolves, so that each may be a link.
+    const auto base = baseFolderOf (file, presetsRoot);
+    return base != juce::File() && isInsideFolder (file, base);
+}
+
+juce::File baseFolderOf (const juce::File& file, const juce::File& presetsRoot)
+{
     const auto relative = file.getRelativePathFrom (presetsRoot);
     const auto separator = juce::File::getSeparatorString();
 
     if (! relative.contains (separator))
-        return false;
+        return {};
 
     const auto top = relative.upToFirstOccurrenceOf (separator, false, false);
 
     if (top.equalsIgnoreCase ("User") || top.equalsIgnoreCase ("Factory"))
-        return isInsideFolder (file, presetsRoot.getChildFile (top));
+        return presetsRoot.getChildFile (top);
 
-    return false;
+    return {};
 }
 
 juce::File fileBelow (const juce::File& folder, const juce::String& relativePath)

@@ -75,6 +75,11 @@ bool isInsideFolder (const juce::File& file, const juce::File& folder);
     refused. */
 bool isInsidePresetsFolder (const juce::File& file, const juce::File& presetsRoot);
 
+/** The User or Factory folder (its name in any letter case, as it stands on
+    disk) that `file` lies below by its path, or an empty File when it lies
+    below neither. */
+juce::File baseFolderOf (const juce::File& file, const juce::File& presetsRoot);
+
 /** The file at `relativePath` ('/' separators) below `folder`. Unlike the
     framework's getChildFile, a path that begins with '~' or '/' stays below
     the folder ("~Deep.wex" is not a home folder). ".." is not checked here:

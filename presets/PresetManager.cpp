@@ -417,10 +417,9 @@ bool PresetManager::deleteUserPreset (const juce::String& id) const
 
     // It must lie inside the User folder it was found in, in that folder's
     // letter case and wherever that folder leads when it is a link...
-    const auto separator = juce::File::getSeparatorString();
-    const auto top = file.getRelativePathFrom (presetsRoot).upToFirstOccurrenceOf (separator, false, false);
+    const auto base = pikfold::presetfs::baseFolderOf (file, presetsRoot);
 
-    if (! top.equalsIgnoreCase ("User") || ! pikfold::presetfs::isInsideFolder (file, presetsRoot.getChildFile (top)))
+    if (! base.getFileName().equalsIgnoreCase ("User") || ! pikfold::presetfs::isInsideFolder (file, base))
         return false;
 
     // ... and never inside a Factory folder, also when a User folder leads there.
